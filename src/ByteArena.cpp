@@ -1,0 +1,21 @@
+#include "ByteArena.h"
+
+namespace taskary {
+
+char* ByteArena::allocate(std::size_t size) {
+  if (size > kLargePiece) {
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    return blocks_.back().get();
+  }
+  if (size > left_) {
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+    next_ = blocks_.back().get();
+    left_ = kBlockSize;
+  }
+  char* piece = next_;
+  next_ += size;
+  left_ -= size;
+  return piece;
+}
+
+}  // namespace taskary

@@ -1,0 +1,94 @@
+#include "ItemTable.h"
+
+#include <algorithm>
+#include <string>
+
+#include "Decimal.h"
+#include "ItemLine.h"
+#include "WriteBytes.h"
+
+namespace taskary {
+
+namespace {
+
+// Where each part of a piece starts, found by reading its lengths.
+struct PieceLayout {
+  std::string_view line;
+  std::size_t descriptionLength;
+  std::size_t tagCount;
+  const char* tagLengths;
+};
+
+PieceLayout readPiece(const char* piece) noexcept {
+  PieceLayout layout{};
+  const std::size_t lineLength = readVarint(piece);
+  layout.line = {piece, lineLength};
+  const char* rest = piece + lineLength;
+  layout.descriptionLength = readVarint(rest);
+  layout.tagCount = readVarint(rest);
+  layout.tagLengths = rest;
+  return layout;
+}
+
+std::size_t pieceSize(const char* piece) noexcept {
+  PieceLayout layout = readPiece(piece);
+  const char* end = layout.tagLengths;
+  for (std::size_t i = 0; i < layout.tagCount; ++i) readVarint(end);
+  return static_cast<std::size_t>(end - piece);
+}
+
+}  // namespace
+
+TodoItem TodoItemRef::toTodoItem() const {
+  std::vector<Tag> tags;
+  tags.reserve(tiTags.size());
+  for (std::string_view tag : tiTags) tags.emplace_back(std::string(tag));
+  return TodoItem{tiIndex, Description(std::string(tiDescription)), std::move(tags)};
+}
+
+bool operator==(const TodoItemRef& a, const TodoItemRef& b) {
+  return a.tiIndex == b.tiIndex && a.tiDescription == b.tiDescription &&
+         std::ranges::equal(a.tiTags, b.tiTags);
+}
+
+ItemTable::ItemTable(const ItemTable& other) {
+  for (const Record& record : other.records_) {
+    const std::size_t size = pieceSize(record.piece);
+    char* piece = arena_.allocate(size);
+    std::copy_n(record.piece, size, piece);
+    records_.push_back(Record{record.index, piece});
+  }
+}
+
+ItemTable& ItemTable::operator=(const ItemTable& other) {
+  if (this != &other) *this = ItemTable(other);
+  return *this;
+}
+
+void ItemTable::append(Index index, std::string_view description,
+                       std::span<const std::string_view> tags) {
+  const std::size_t lineLength = itemLineLength(index, description, tags);
+  std::size_t size = varintLength(lineLength) + lineLength + varintLength(description.size()) +
+                     varintLength(tags.size());
+  for (std::string_view tag : tags) size += varintLength(tag.size());
+
+  char* const piece = arena_.allocate(size);
+  char* out = writeVarint(piece, lineLength);
+  out = writeItemLine(out, index, description, tags);
+  out = writeVarint(out, description.size());
+  out = writeVarint(out, tags.size());
+  for (std::string_view tag : tags) out = writeVarint(out, tag.size());
+  records_.push_back(Record{index, piece});
+}
+
+TodoItemRef ItemTable::item(std::size_t position) const noexcept {
+  const Record& record = records_[position];
+  const PieceLayout layout = readPiece(record.piece);
+  // The line is: line feed, digits, blank, quote, description, quote, tags.
+  const char* description = layout.line.data() + 1 + decimalLength(record.index.getIndex()) + 2;
+  const char* tags = description + layout.descriptionLength + 1;
+  return TodoItemRef{record.index, std::string_view(description, layout.descriptionLength),
+                     TagsRef(tags, layout.tagLengths, layout.tagCount)};
+}
+
+}  // namespace taskary

@@ -1,0 +1,43 @@
+// Unsigned LEB128 integers: seven bits a byte, low bits first, the high bit
+// set on every byte but the last. Small lengths take one byte.
+
+#pragma once
+
+#include <cstdint>
+
+namespace taskary {
+
+inline constexpr std::size_t kMaxVarintLength = 10;
+
+constexpr std::size_t varintLength(std::uint64_t value) noexcept {
+  std::size_t length = 1;
+  while (value >= 0x80) {
+    value >>= 7;
+    ++length;
+  }
+  return length;
+}
+
+/// Writes `value` at `out` and returns the end of what it wrote.
+inline char* writeVarint(char* out, std::uint64_t value) noexcept {
+  while (value >= 0x80) {
+    *out++ = static_cast<char>((value & 0x7F) | 0x80);
+    value >>= 7;
+  }
+  *out++ = static_cast<char>(value);
+  return out;
+}
+
+/// Reads one value written by writeVarint and advances `in` past it.
+inline std::uint64_t readVarint(const char*& in) noexcept {
+  std::uint64_t value = 0;
+  unsigned shift = 0;
+  for (;;) {
+    const auto byte = static_cast<unsigned char>(*in++);
+    value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) return value;
+    shift += 7;
+  }
+}
+
+}  // namespace taskary

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Todo.h"
+
+namespace taskary {
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<std::string> words(std::string_view description) {
+  std::vector<std::string> out;
+  for (const SearchWord& word : descriptionWords(description)) out.push_back(word.getSearchWord());
+  return out;
+}
+
+Index addItem(Taskary& store, std::string_view description,
+              std::vector<std::string_view> tags = {}) {
+  return add(store, description, tags);
+}
+
+SearchParams params(std::vector<std::string> searchWords, std::vector<std::string> tags = {}) {
+  SearchParams p;
+  for (std::string& w : searchWords) p.spWords.emplace_back(std::move(w));
+  for (std::string& t : tags) p.spTags.emplace_back(std::move(t));
+  return p;
+}
+
+std::vector<std::uint64_t> indexes(const TodoItemList& items) {
+  std::vector<std::uint64_t> out;
+  for (const TodoItemRef item : items) out.push_back(item.tiIndex.getIndex());
+  return out;
+}
+
+TEST(Subseq, Cases) {
+  struct Case {
+    std::string term, text;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"", "", true},         {"", "milk", true},
+      {"a", "", false},       {"MLK", "milk", true},
+      {"mkl", "milk", false}, {"ll", "label", true},
+      {"aa", "a", false},     {"\xC0", "\xE0", true},
+      {"\xE0", "\xC0", true}, {"A", "a", true},
+      {"a", "A", true},       {"\xD7", "\xF7", false},
+      {"\xDF", "\xDF", true}, {"\xDF", "\xFF", false},
+      {"\xFF", "\xFF", true}, {"buymilk", "buy", false},
+      {"sh", "shop", true},   {"SH", "shop", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(subseq(c.term, c.text), c.expected) << c.term << " in " << c.text;
+}
+
+TEST(DescriptionWords, SplitsAtWhiteSpaceAndKeepsLetterPiecesOnly) {
+  struct Case {
+    std::string description;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"Buy 2kg milk, eggs and bread", {"Buy", "eggs", "and", "bread"}},
+      {"a\tb", {"a", "b"}},
+      {"a\xA0"
+       "b",
+       {"a", "b"}},
+      {"  lead  and trail  ", {"lead", "and", "trail"}},
+      {"a\x1C"
+       "b c\x85"
+       "d e",
+       {"e"}},
+      {"caf\xC3\xA9 caf\xE9", {"caf\xE9"}},
+      {"milk milk", {"milk", "milk"}},
+      {"\xAA\xB5\xBA x\xD7y", {"\xAA\xB5\xBA"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(words(c.description), c.expected) << c.description;
+}
+
+TEST(Store, AddNumbersItemsAndKeepsThemNewestFirst) {
+  Taskary store = emptyTaskary();
+  EXPECT_EQ(addItem(store, "first"), Index{0});
+  EXPECT_EQ(addItem(store, "second", {"x", "x"}), Index{1});
+  EXPECT_EQ(addItem(store, ""), Index{2});
+  EXPECT_EQ(indexes(store.tyTodos()), (std::vector<std::uint64_t>{2, 1, 0}));
+  const TodoItem second = store.tyTodos()[1].toTodoItem();
+  EXPECT_EQ(second, (TodoItem{Index{1}, Description("second"), {Tag("x"), Tag("x")}}));
+  EXPECT_EQ(store.tyWords().at(Index{2}), std::vector<SearchWord>{});
+}
+
+TEST(Store, KeepsEveryByteOfDescriptionsAndTags) {
+  Taskary store;
+  const std::string description = "nul\0 ff\xFF quote\" nl\n"s;
+  const std::string tag = "#t \0"s;
+  const std::string huge(1 << 20, 'h');
+  addItem(store, description, {tag, ""});
+  addItem(store, huge, {huge});
+  const std::vector<TodoItem> items = store.tyTodos().toVector();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1], (TodoItem{Index{0}, Description(description), {Tag(tag), Tag("")}}));
+  EXPECT_EQ(items[0], (TodoItem{Index{1}, Description(huge), {Tag(huge)}}));
+}
+
+TEST(Store, SearchMatchesWordsAndTagsCaseInsensitively) {
+  Taskary store;
+  addItem(store, "buy milk", {"shop"});                        // 0
+  addItem(store, "call mom");                                  // 1
+  addItem(store, "milk, eggs", {"food"});                      // 2
+  addItem(store, "", {"shop"});                                // 3
+  addItem(store, "Buy MILK and bread", {"Shopping", "home"});  // 4
+
+  struct Case {
+    SearchParams query;
+    std::vector<std::uint64_t> expected;
+  };
+  const std::vector<Case> cases = {
+      {params({}), {4, 3, 2, 1, 0}},
+      {params({"milk"}), {4, 0}},
+      {params({"MLK"}), {4, 0}},
+      {params({"eggs"}), {2}},
+      {params({"buymilk"}), {}},
+      {params({"bu", "mi"}), {4, 0}},
+      {params({"m", "m"}), {4, 1, 0}},
+      {params({}, {"sh"}), {4, 3, 0}},
+      {params({}, {"SH", "ho"}), {4, 3, 0}},
+      {params({}, {"home", "shop"}), {4}},
+      {params({"milk"}, {"food"}), {}},
+      {params({"x"}), {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(indexes(search(store, c.query)), c.expected);
+}
+
+TEST(Store, DoneItemsAreNotFound) {
+  Taskary store;
+  for (int i = 0; i < 130; ++i) addItem(store, "task");
+  done(store, Index{0});
+  done(store, Index{64});
+  done(store, Index{129});
+  done(store, Index{129});
+  const TodoItemList found = search(store, params({"task"}));
+  EXPECT_EQ(found.size(), 127u);
+  EXPECT_EQ(found[0].tiIndex, Index{128});
+  EXPECT_EQ(store.tyDone(), (std::set<Index>{Index{0}, Index{64}, Index{129}}));
+}
+
+// Marking an index that no item has must not make a later item done from
+// birth: the store ignores it and the later item is found.
+TEST(Store, DoneOnAMissingIndexChangesNothing) {
+  Taskary store;
+  addItem(store, "existing");
+  const Taskary before = store;
+  done(store, Index{1});
+  done(store, greatestIndex);
+  EXPECT_EQ(store, before);
+  EXPECT_TRUE(store.tyDone().empty());
+  EXPECT_EQ(addItem(store, "later"), Index{1});
+  EXPECT_EQ(indexes(search(store, params({"later"}))), (std::vector<std::uint64_t>{1}));
+}
+
+TEST(Store, CopiesAreIndependentAndResultsStayValid) {
+  Taskary store;
+  addItem(store, "one", {"a"});
+  const TodoItemList before = search(store, params({}));
+  Taskary copy = store;
+  addItem(copy, "two");
+  done(store, Index{0});
+  EXPECT_EQ(store.tyTodos().size(), 1u);
+  EXPECT_EQ(copy.tyTodos().size(), 2u);
+  EXPECT_NE(store, copy);
+  EXPECT_EQ(before, TodoItemList({TodoItem{Index{0}, Description("one"), {Tag("a")}}}));
+}
+
+TEST(Store, TaskaryMRunsOperationsInOrderAndHandsTheStoreOn) {
+  auto [result, next] = runTaskaryM(
+      [](MonadTaskary& m) {
+        const std::vector<std::string_view> tags = {"shop"};
+        m.add("buy milk", tags);
+        const Index second = m.add("call mom", {});
+        m.done(second);
+        return m.search(SearchParams{});
+      },
+      emptyTaskary());
+  EXPECT_EQ(indexes(result), (std::vector<std::uint64_t>{0}));
+  EXPECT_EQ(next.tyDone(), std::set<Index>{Index{1}});
+  EXPECT_EQ(next.tyTodos().size(), 2u);
+
+  TaskaryM m;
+  EXPECT_THROW(m.fail("gave up"), FatalError);
+  int runs = 0;
+  runTaskary([&runs](TaskaryM& inner) {
+    ++runs;
+    EXPECT_EQ(inner.get(), emptyTaskary());
+  });
+  EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
+}  // namespace taskary
