@@ -5,7 +5,6 @@
 
 #include "Decimal.h"
 #include "ItemLine.h"
-#include "WriteBytes.h"
 
 namespace taskary {
 
@@ -49,6 +48,10 @@ TodoItem TodoItemRef::toTodoItem() const {
 bool operator==(const TodoItemRef& a, const TodoItemRef& b) {
   return a.tiIndex == b.tiIndex && a.tiDescription == b.tiDescription &&
          std::ranges::equal(a.tiTags, b.tiTags);
+}
+
+void appendTextForm(std::string& out, const TodoItemRef& item, int precedence) {
+  appendTextForm(out, item.toTodoItem(), precedence);
 }
 
 ItemTable::ItemTable(const ItemTable& other) {

@@ -12,6 +12,7 @@
 #include <deque>
 #include <iterator>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "ByteArena.h"
@@ -91,6 +92,9 @@ struct TodoItemRef {
 
   friend bool operator==(const TodoItemRef& a, const TodoItemRef& b);
 };
+
+/// The text form of the item, the same as that of its owning copy.
+void appendTextForm(std::string& out, const TodoItemRef& item, int precedence);
 
 class ItemTable {
  public:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "TextForm.h"
+
 namespace taskary {
 
 namespace {
@@ -59,6 +61,14 @@ std::map<Index, std::vector<SearchWord>> Taskary::tyWords() const {
 bool operator==(const Taskary& a, const Taskary& b) {
   // The words follow from the descriptions, so equal items have equal words.
   return a.tyTodos() == b.tyTodos() && a.doneBits_ == b.doneBits_;
+}
+
+void appendTextForm(std::string& out, const Taskary& store, int precedence) {
+  RecordForm(out, precedence, "Taskary")
+      .field("tyTodos", store.tyTodos())
+      .field("tyDone", store.tyDone())
+      .field("tyWords", store.tyWords())
+      .end();
 }
 
 Index add(Taskary& store, std::string_view description, std::span<const std::string_view> tags) {

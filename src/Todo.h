@@ -64,6 +64,9 @@ class Taskary {
   std::vector<std::uint64_t> doneBits_;
 };
 
+/// The record form of the store with its three fields.
+void appendTextForm(std::string& out, const Taskary& store, int precedence);
+
 /// The store a run starts with.
 inline Taskary emptyTaskary() {
   return Taskary();

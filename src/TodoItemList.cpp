@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "TextForm.h"
+
 namespace taskary {
 
 TodoItemList::TodoItemList(const std::vector<TodoItem>& items) : positions_(items.size()) {
@@ -23,6 +25,10 @@ std::vector<TodoItem> TodoItemList::toVector() const {
 
 bool operator==(const TodoItemList& a, const TodoItemList& b) {
   return std::ranges::equal(a, b);
+}
+
+void appendTextForm(std::string& out, const TodoItemList& items, int /*precedence*/) {
+  appendListForm(out, items);
 }
 
 }  // namespace taskary

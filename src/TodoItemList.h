@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -86,5 +87,8 @@ class TodoItemList {
   std::shared_ptr<const ItemTable> table_;
   std::vector<std::size_t> positions_;
 };
+
+/// The list form of the items' text forms.
+void appendTextForm(std::string& out, const TodoItemList& items, int precedence);
 
 }  // namespace taskary

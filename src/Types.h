@@ -128,4 +128,13 @@ class MonadTaskary {
 /// Views of the bytes of each tag, in order; they live as long as `tags`.
 std::vector<std::string_view> tagViews(const std::vector<Tag>& tags);
 
+// Text forms (see TextForm.h). An index is its decimal digits, never in
+// parentheses; the other types are records named after the type.
+void appendTextForm(std::string& out, Index index, int precedence);
+void appendTextForm(std::string& out, const Description& description, int precedence);
+void appendTextForm(std::string& out, const Tag& tag, int precedence);
+void appendTextForm(std::string& out, const SearchWord& word, int precedence);
+void appendTextForm(std::string& out, const SearchParams& params, int precedence);
+void appendTextForm(std::string& out, const TodoItem& item, int precedence);
+
 }  // namespace taskary
