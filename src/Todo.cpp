@@ -9,23 +9,58 @@ namespace taskary {
 
 namespace {
 
-bool anyTagMatches(std::string_view term, const TagsRef& tags) noexcept {
-  return std::ranges::any_of(tags, [term](std::string_view tag) { return subseq(term, tag); });
+// A search term with its mask (see SearchIndex).
+struct Term {
+  std::string_view bytes;
+  std::uint64_t mask;
+};
+
+template <class Wrapped, class Bytes>
+std::vector<Term> termsOf(const std::vector<Wrapped>& wrapped, Bytes bytes) {
+  std::vector<Term> terms;
+  terms.reserve(wrapped.size());
+  for (const Wrapped& w : wrapped) terms.push_back(Term{bytes(w), foldedMask(bytes(w))});
+  return terms;
 }
 
-bool matches(const TodoItemRef& item, const SearchParams& params) {
-  for (const SearchWord& word : params.spWords) {
-    const std::string_view term = word.getSearchWord();
-    if (!anyDescriptionWord(item.tiDescription,
-                            [term](std::string_view text) { return subseq(term, text); }))
-      return false;
+std::uint64_t unionMask(const std::vector<Term>& terms) {
+  std::uint64_t mask = 0;
+  for (const Term& term : terms) mask |= term.mask;
+  return mask;
+}
+
+bool covers(std::uint64_t mask, std::uint64_t wanted) {
+  return (mask & wanted) == wanted;
+}
+
+// Each term must be a subsequence of one of the item's words; a word whose
+// mask lacks a letter of the term cannot be.
+bool wordsMatch(const std::vector<Term>& terms, std::span<const SearchIndex::Word> words,
+                std::string_view description) {
+  for (const Term& term : terms) {
+    bool found = false;
+    for (const SearchIndex::Word& word : words) {
+      if (covers(word.mask, term.mask) &&
+          subseq(term.bytes, description.substr(word.offset, word.length))) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) return false;
   }
-  return std::ranges::all_of(
-      params.spTags, [&item](const Tag& tag) { return anyTagMatches(tag.getTag(), item.tiTags); });
+  return true;
+}
+
+bool tagsMatch(const std::vector<Term>& terms, const TagsRef& tags) {
+  return std::ranges::all_of(terms, [&tags](const Term& term) {
+    return std::ranges::any_of(tags,
+                               [&term](std::string_view tag) { return subseq(term.bytes, tag); });
+  });
 }
 
 }  // namespace
 
+// The copy rebuilds its search index when it is first searched.
 Taskary::Taskary(const Taskary& other)
     : items_(other.items_ ? std::make_shared<ItemTable>(*other.items_) : nullptr),
       doneBits_(other.doneBits_) {}
@@ -86,10 +121,29 @@ void done(Taskary& store, Index index) {
 }
 
 TodoItemList search(const Taskary& store, const SearchParams& params) {
+  const std::vector<Term> words = termsOf(
+      params.spWords, [](const SearchWord& w) -> std::string_view { return w.getSearchWord(); });
+  const std::vector<Term> tags =
+      termsOf(params.spTags, [](const Tag& t) -> std::string_view { return t.getTag(); });
+  const std::uint64_t allWords = unionMask(words);
+  const std::uint64_t allTags = unionMask(tags);
+
   std::vector<std::size_t> found;
-  for (std::size_t position = store.itemCount(); position-- > 0;) {
+  if (store.itemCount() == 0) return TodoItemList(store.items_, std::move(found));
+  const ItemTable& items = *store.items_;
+  SearchIndex& index = store.index_;
+  index.catchUp(items);
+  for (std::size_t position = items.size(); position-- > 0;) {
     if (store.isDone(position)) continue;
-    if (matches(store.items_->item(position), params)) found.push_back(position);
+    if (!words.empty()) {
+      if (!covers(index.wordMask(position), allWords)) continue;
+      if (!wordsMatch(words, index.words(position), items.item(position).tiDescription)) continue;
+    }
+    if (!tags.empty()) {
+      if (!covers(index.tagMask(position), allTags)) continue;
+      if (!tagsMatch(tags, items.item(position).tiTags)) continue;
+    }
+    found.push_back(position);
   }
   return TodoItemList(store.items_, std::move(found));
 }

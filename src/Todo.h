@@ -22,6 +22,7 @@
 #include "ByteClass.h"
 #include "FatalError.h"
 #include "ItemTable.h"
+#include "SearchIndex.h"
 #include "TodoItemList.h"
 #include "Types.h"
 
@@ -62,6 +63,10 @@ class Taskary {
   std::shared_ptr<ItemTable> items_;
   // One bit per item; only items that exist can be marked.
   std::vector<std::uint64_t> doneBits_;
+  // Derived from the items by the first search after they were added, so
+  // that runs without searches never pay for it; it changes no result,
+  // which is why a search may extend it through a const store.
+  mutable SearchIndex index_;
 };
 
 /// The record form of the store with its three fields.

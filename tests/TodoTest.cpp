@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "TextForm.h"
 #include "Todo.h"
 
 namespace taskary {
@@ -193,6 +196,73 @@ TEST(Store, TaskaryMRunsOperationsInOrderAndHandsTheStoreOn) {
     EXPECT_EQ(inner.get(), emptyTaskary());
   });
   EXPECT_EQ(runs, 1);
+}
+
+}  // namespace
+}  // namespace taskary
+
+namespace taskary {
+namespace {
+
+// The search rules applied literally, item by item, to check the store's
+// faster search against.
+std::vector<std::uint64_t> referenceSearch(const std::vector<TodoItem>& newestFirst,
+                                           const std::set<Index>& doneMarks,
+                                           const SearchParams& query) {
+  std::vector<std::uint64_t> found;
+  for (const TodoItem& item : newestFirst) {
+    if (doneMarks.contains(item.tiIndex)) continue;
+    const std::vector<SearchWord> itemWords = descriptionWords(item.tiDescription.getDescription());
+    const bool wordsOk = std::ranges::all_of(query.spWords, [&](const SearchWord& w) {
+      return std::ranges::any_of(itemWords, [&](const SearchWord& u) {
+        return subseq(w.getSearchWord(), u.getSearchWord());
+      });
+    });
+    const bool tagsOk = std::ranges::all_of(query.spTags, [&](const Tag& t) {
+      return std::ranges::any_of(item.tiTags,
+                                 [&](const Tag& g) { return subseq(t.getTag(), g.getTag()); });
+    });
+    if (wordsOk && tagsOk) found.push_back(item.tiIndex.getIndex());
+  }
+  return found;
+}
+
+// Short texts over a few bytes, both cases, a Latin-1 pair, separators and
+// a digit, so that matches, near misses and dropped pieces are all common.
+std::string randomText(std::uint64_t& state, std::size_t maxLength) {
+  static constexpr std::string_view kBytes =
+      "abAB \t\xC0\xE0"
+      "1\xD7";
+  auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return state >> 33;
+  };
+  std::string text(next() % (maxLength + 1), ' ');
+  for (char& c : text) c = kBytes[next() % kBytes.size()];
+  return text;
+}
+
+TEST(Store, SearchAgreesWithTheRulesAppliedLiterally) {
+  std::uint64_t state = 12345;
+  auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return state >> 33;
+  };
+  Taskary store;
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> tags(next() % 3);
+    for (std::string& tag : tags) tag = randomText(state, 3);
+    const std::vector<std::string_view> tagViews(tags.begin(), tags.end());
+    add(store, randomText(state, 12), tagViews);
+    if (next() % 4 == 0) done(store, Index{next() % (store.tyTodos().size() + 2)});
+
+    SearchParams query;
+    for (std::uint64_t i = next() % 3; i > 0; --i) query.spWords.emplace_back(randomText(state, 3));
+    for (std::uint64_t i = next() % 2; i > 0; --i) query.spTags.emplace_back(randomText(state, 2));
+    EXPECT_EQ(indexes(search(store, query)),
+              referenceSearch(store.tyTodos().toVector(), store.tyDone(), query))
+        << textForm(query);
+  }
 }
 
 }  // namespace

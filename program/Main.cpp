@@ -1,0 +1,30 @@
+// The entry point of `application`: connects one run of the program to the
+// process's standard streams, signals and exit status.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include "AnswerWriter.h"
+#include "FdStream.h"
+#include "Interrupt.h"
+#include "LineReader.h"
+#include "Program.h"
+#include "TextDecoding.h"
+
+int main(int argc, char** argv) {
+  using namespace taskary;
+  // A reader that goes away shows as a failed write, not as a killing signal.
+  ::signal(SIGPIPE, SIG_IGN);
+  const int interrupts = watchInterrupts();
+
+  FdSource standardInput(STDIN_FILENO, interrupts);
+  FdSink standardOutput(STDOUT_FILENO, interrupts);
+  FdSink standardError(STDERR_FILENO);
+  LineReader input(standardInput);
+  AnswerWriter output(standardOutput, isTerminal(STDOUT_FILENO));
+  try {
+    return runProgram(programName(argc, argv), localeEncoding(), input, output, standardError);
+  } catch (const Interrupted&) {
+    endByInterrupt();
+  }
+}

@@ -1,0 +1,50 @@
+// The two ends the query loop reads from and writes to: a source of bytes
+// and a sink for them. The program connects them to the standard streams;
+// tests connect them to memory.
+
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <string_view>
+
+namespace taskary {
+
+/// A read failed; `errorNumber` is the system's errno for it.
+struct ReadFailure : std::exception {
+  explicit ReadFailure(int error) noexcept : errorNumber(error) {}
+  const char* what() const noexcept override { return "read failed"; }
+  int errorNumber;
+};
+
+/// A write failed; `errorNumber` is the system's errno for it (EPIPE when
+/// the reading end has gone).
+struct WriteFailure : std::exception {
+  explicit WriteFailure(int error) noexcept : errorNumber(error) {}
+  const char* what() const noexcept override { return "write failed"; }
+  int errorNumber;
+};
+
+/// The user interrupted the run while it waited on a stream.
+struct Interrupted : std::exception {
+  const char* what() const noexcept override { return "interrupted"; }
+};
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  /// Reads up to `capacity` bytes into `buffer` and returns how many; 0 at
+  /// the end of the input. Blocks until at least one byte or the end is
+  /// there. Throws ReadFailure or Interrupted.
+  virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
+};
+
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  /// Writes all of `bytes`. Throws WriteFailure or Interrupted; bytes
+  /// before the failure may have been written.
+  virtual void write(std::string_view bytes) = 0;
+};
+
+}  // namespace taskary

@@ -1,0 +1,38 @@
+// Byte sources and sinks over file descriptors, such as the standard
+// streams.
+//
+// Each may watch a second descriptor, the wake-up descriptor: once it
+// becomes readable, a blocked or interrupted read or write gives up with
+// Interrupted. The program makes it the reading end of a pipe that its
+// interrupt handler writes to.
+
+#pragma once
+
+#include "ByteStream.h"
+
+namespace taskary {
+
+class FdSource final : public ByteSource {
+ public:
+  explicit FdSource(int fd, int wakeFd = -1) noexcept : fd_(fd), wakeFd_(wakeFd) {}
+  std::size_t read(char* buffer, std::size_t capacity) override;
+
+ private:
+  int fd_;
+  int wakeFd_;
+};
+
+class FdSink final : public ByteSink {
+ public:
+  explicit FdSink(int fd, int wakeFd = -1) noexcept : fd_(fd), wakeFd_(wakeFd) {}
+  void write(std::string_view bytes) override;
+
+ private:
+  int fd_;
+  int wakeFd_;
+};
+
+/// Whether `fd` is a terminal.
+bool isTerminal(int fd) noexcept;
+
+}  // namespace taskary

@@ -1,0 +1,39 @@
+// Cuts input into lines: reads in large blocks and hands out each line in
+// place, so a line costs no system call and no copy of its own.
+
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "ByteStream.h"
+
+namespace taskary {
+
+class LineReader {
+ public:
+  explicit LineReader(ByteSource& source, std::size_t blockSize = kDefaultBlockSize);
+
+  /// The next line without its line feed; the last line may lack one.
+  /// Empty optional when the input ends before the line's first byte. The
+  /// view is valid until the next call. Throws what the source throws.
+  std::optional<std::string_view> nextLine();
+
+  static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 18;
+
+ private:
+  // Makes room after the unread bytes and reads more; false at the end.
+  bool fill();
+
+  ByteSource& source_;
+  std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t begin_ = 0;    // first unread byte
+  std::size_t scanned_ = 0;  // bytes from begin_ known to hold no line feed
+  std::size_t end_ = 0;      // end of the bytes read
+  bool ended_ = false;
+};
+
+}  // namespace taskary

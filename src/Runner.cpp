@@ -1,0 +1,71 @@
+#include "Runner.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FatalError.h"
+#include "IoErrorText.h"
+#include "ParseFailure.h"
+#include "TodoItemList.h"
+
+namespace taskary {
+
+namespace {
+
+constexpr std::string_view kEndOfInput = "<stdin>: Data.ByteString.hGetLine: end of file";
+
+std::string_view readQueryLine(LineReader& input) {
+  std::optional<std::string_view> line;
+  try {
+    line = input.nextLine();
+  } catch (const ReadFailure& failure) {
+    throw FatalError(ioErrorText("<stdin>", "Data.ByteString.hGetLine", failure.errorNumber));
+  }
+  if (!line) throw FatalError(std::string(kEndOfInput));
+  return *line;
+}
+
+}  // namespace
+
+QueryResult performQuery(MonadTaskary& store, const QueryView& query) {
+  struct Perform {
+    MonadTaskary& store;
+    QueryResult operator()(const AddView& add) const {
+      return Added{store.add(add.description, add.tags)};
+    }
+    QueryResult operator()(const MakeDone& done) const {
+      store.done(done.index);
+      return Done{};
+    }
+    QueryResult operator()(const Search& search) const {
+      return Found{store.search(search.params)};
+    }
+  };
+  return std::visit(Perform{store}, query);
+}
+
+QueryResult performQuery(MonadTaskary& store, const Query& query) {
+  if (const Add* add = std::get_if<Add>(&query)) {
+    const std::vector<std::string_view> tags = tagViews(add->tags);
+    return performQuery(store, QueryView(AddView{add->description.getDescription(), tags}));
+  }
+  if (const MakeDone* done = std::get_if<MakeDone>(&query))
+    return performQuery(store, QueryView(*done));
+  return performQuery(store, QueryView(std::get<Search>(query)));
+}
+
+void runNQueries(MonadTaskary& store, std::int64_t count, LineReader& input, AnswerWriter& output) {
+  // Reused from line to line, so that an add line allocates nothing.
+  std::vector<std::string_view> tagScratch;
+  for (std::int64_t step = 0; step < count; ++step) {
+    const std::string_view line = readQueryLine(input);
+    const auto parsed = parseQueryView(line, tagScratch);
+    if (const auto* error = std::get_if<TrivialError>(&parsed))
+      throw FatalError(parseFailureText(line, *error));
+    appendBytestring(output.buffer(), performQuery(store, std::get<QueryView>(parsed)));
+    output.endAnswer();
+  }
+}
+
+}  // namespace taskary

@@ -1,0 +1,30 @@
+// The query loop: reads query lines, performs each on the store and writes
+// its answer.
+
+#pragma once
+
+#include <cstdint>
+
+#include "AnswerWriter.h"
+#include "LineReader.h"
+#include "Query.h"
+#include "QueryResult.h"
+#include "Types.h"
+
+namespace taskary {
+
+/// Runs the one store operation that `query` asks for and wraps what it
+/// returned. Cannot fail; an index that no item has is still passed on.
+QueryResult performQuery(MonadTaskary& store, const QueryView& query);
+/// The same for an owning query.
+QueryResult performQuery(MonadTaskary& store, const Query& query);
+
+/// Answers `count` query lines, none when it is zero or negative: each
+/// line is read from `input`, parsed, performed on `store`, and its answer
+/// and a line feed go to `output`. Throws FatalError when the input ends
+/// or fails before the last line, or when a line does not parse; the
+/// answers before it have been handed to `output`. Lets what `output`
+/// throws pass.
+void runNQueries(MonadTaskary& store, std::int64_t count, LineReader& input, AnswerWriter& output);
+
+}  // namespace taskary

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "LineReader.h"
+#include "MemoryStream.h"
+
+namespace taskary {
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<std::string> allLines(LineReader& reader) {
+  std::vector<std::string> lines;
+  while (const auto line = reader.nextLine()) lines.emplace_back(*line);
+  return lines;
+}
+
+TEST(LineReader, CutsLinesAtLineFeedsOnly) {
+  struct Case {
+    std::string input;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"\n", {""}},
+      {"\n\n", {"", ""}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\nb", {"a", "b"}},
+      {"done 0\r\n", {"done 0\r"}},
+      {"nul\0byte\n\xFF\x80\n"s, {"nul\0byte"s, "\xFF\x80"}},
+      {"a\rb\x0B"
+       "c\n",
+       {"a\rb\x0B"
+        "c"}},
+  };
+  // Every split of the input across reads and every buffer size must cut
+  // the same lines.
+  for (const Case& c : cases) {
+    for (std::size_t chunk : {1, 2, 3, 1000}) {
+      for (std::size_t block : {1, 2, 5, 4096}) {
+        StringSource source(c.input, chunk);
+        LineReader reader(source, block);
+        EXPECT_EQ(allLines(reader), c.lines) << "chunk " << chunk << " block " << block;
+      }
+    }
+  }
+}
+
+TEST(LineReader, LinesLongerThanTheBufferArriveWhole) {
+  const std::string longLine(100000, 'x');
+  const std::string input = "short\n" + longLine + "\n" + longLine;
+  StringSource source(input, 777);
+  LineReader reader(source, 16);
+  EXPECT_EQ(allLines(reader), (std::vector<std::string>{"short", longLine, longLine}));
+}
+
+TEST(LineReader, ReadsNoFurtherThanItNeedsToAfterTheEnd) {
+  StringSource source("a\n");
+  LineReader reader(source);
+  EXPECT_EQ(reader.nextLine(), "a");
+  EXPECT_EQ(reader.nextLine(), std::nullopt);
+  EXPECT_EQ(reader.nextLine(), std::nullopt);
+}
+
+TEST(LineReader, PassesReadFailuresOn) {
+  StringSource source("one\ntw", 100, EIO);
+  LineReader reader(source);
+  EXPECT_EQ(reader.nextLine(), "one");
+  try {
+    reader.nextLine();
+    FAIL() << "no failure";
+  } catch (const ReadFailure& failure) {
+    EXPECT_EQ(failure.errorNumber, EIO);
+  }
+}
+
+}  // namespace
+}  // namespace taskary
