@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace taskary {
+namespace taskary::parse {
 
 ErrorItem toErrorItem(Expected item) {
   std::string text(expectedText(item));
@@ -36,4 +36,4 @@ TrivialError toTrivialError(std::string_view line, const Failure& failure) {
   return error;
 }
 
-}  // namespace taskary
+}  // namespace taskary::parse

@@ -27,7 +27,7 @@
 
 #include "ParseError.h"
 
-namespace taskary {
+namespace taskary::parse {
 
 /// Every literal and label of the query-line grammar, declared in ascending
 /// ErrorItem order so that a set of them lists in the order it prints.
@@ -431,4 +431,4 @@ auto toOwnedOutcome(std::string_view line, const Outcome<T>& outcome, Own own)
           outcome.position, toErrorItems(outcome.hints)};
 }
 
-}  // namespace taskary
+}  // namespace taskary::parse

@@ -11,6 +11,9 @@
 
 namespace taskary {
 
+// The grammar is written in the combinator layer's own vocabulary.
+using namespace parse;
+
 namespace {
 
 // The number that a run of digits spells. A number beyond the greatest
@@ -75,7 +78,7 @@ std::variant<QueryView, TrivialError> parseQueryView(std::string_view line,
   return toTrivialError(line, outcome.failure);
 }
 
-OwnedOutcome<Query> queryParser(std::string_view line) {
+parse::OwnedOutcome<Query> queryParser(std::string_view line) {
   std::vector<std::string_view> tags;
   const Outcome<QueryView> outcome = runQueryGrammar(line, tags);
   return toOwnedOutcome(line, outcome, toQuery);

@@ -64,7 +64,7 @@ std::variant<QueryView, TrivialError> parseQueryView(std::string_view line,
 /// The same grammar in owning form, run on the whole line from offset 0:
 /// the outcome kind, the Query or the failure, the position reached and the
 /// hints left. Never ends EmptyOk.
-OwnedOutcome<Query> queryParser(std::string_view line);
+parse::OwnedOutcome<Query> queryParser(std::string_view line);
 
 /// The owning Query of a view.
 Query toQuery(const QueryView& view);

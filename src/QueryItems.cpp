@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-namespace taskary {
+namespace taskary::parse {
 
 Outcome<SearchParams> searchItemListParser(std::string_view line, std::size_t position) {
   SearchParams params;
@@ -19,4 +19,4 @@ Outcome<SearchParams> searchItemListParser(std::string_view line, std::size_t po
   return {read.kind, read.position, read.hints, Failure{}, std::move(params)};
 }
 
-}  // namespace taskary
+}  // namespace taskary::parse

@@ -17,7 +17,7 @@
 #include "QueryTokens.h"
 #include "Types.h"
 
-namespace taskary {
+namespace taskary::parse {
 
 /// A "#" and the letters after it; the value is the letters. Fails without
 /// consuming where no "#" stands, and after consuming, expecting nothing,
@@ -73,4 +73,4 @@ inline auto descriptionAndTagsParser(std::vector<std::string_view>& tags) {
                   keepFirst);
 }
 
-}  // namespace taskary
+}  // namespace taskary::parse

@@ -13,7 +13,7 @@
 #include "ByteClass.h"
 #include "Parser.h"
 
-namespace taskary {
+namespace taskary::parse {
 
 /// Skips any white space, possibly none; never fails. Leaves the hint
 /// "white space" whether or not it consumed.
@@ -49,4 +49,4 @@ inline constexpr auto hashParser = literalParser(Expected::Hash);
 /// where no letter stands.
 inline constexpr auto wordParser = nonEmptyByteRun<isLetterByte>();
 
-}  // namespace taskary
+}  // namespace taskary::parse

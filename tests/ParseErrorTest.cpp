@@ -11,6 +11,8 @@
 namespace taskary {
 namespace {
 
+using namespace taskary::parse;
+
 using namespace std::string_literals;
 using parsetest::kEnd;
 using parsetest::label;

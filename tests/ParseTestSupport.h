@@ -48,6 +48,8 @@ inline void PrintTo(const Search& query, std::ostream* os) {
   *os << textForm(query);
 }
 
+namespace parse {
+
 inline void PrintTo(OutcomeKind kind, std::ostream* os) {
   constexpr const char* kNames[] = {"ConsumedOk", "EmptyOk", "ConsumedError", "EmptyError"};
   *os << kNames[static_cast<int>(kind)];
@@ -65,7 +67,11 @@ void PrintTo(const OwnedOutcome<T>& outcome, std::ostream* os) {
   *os << ", hints " << textForm(outcome.hints);
 }
 
+}  // namespace parse
+
 namespace parsetest {
+
+using namespace taskary::parse;
 
 inline ErrorItem tokens(std::string_view bytes) {
   return Tokens(std::string(bytes));

@@ -12,6 +12,8 @@
 namespace taskary {
 namespace {
 
+using namespace taskary::parse;
+
 using parsetest::fails;
 using parsetest::kDigit;
 using parsetest::kEnd;

@@ -10,6 +10,8 @@
 namespace taskary {
 namespace {
 
+using namespace taskary::parse;
+
 using parsetest::fails;
 using parsetest::kEnd;
 using parsetest::kHash;

@@ -14,6 +14,8 @@
 namespace taskary {
 namespace {
 
+using namespace taskary::parse;
+
 using namespace std::string_literals;
 using parsetest::exactCopy;
 using parsetest::fails;

@@ -10,6 +10,8 @@
 namespace taskary {
 namespace {
 
+using namespace taskary::parse;
+
 using namespace std::string_literals;
 using parsetest::fails;
 using parsetest::kEnd;
