@@ -1,32 +1,43 @@
 #include "AnswerWriter.h"
 
+#include <algorithm>
+
+#include "WriteBytes.h"
+
 namespace taskary {
 
 AnswerWriter::AnswerWriter(ByteSink& sink, bool lineBuffered, std::size_t blockSize)
-    : sink_(sink), lineBuffered_(lineBuffered), blockSize_(blockSize) {
-  buffer_.reserve(blockSize_ + blockSize_ / 4);
+    : sink_(sink),
+      lineBuffered_(lineBuffered),
+      capacity_(std::max<std::size_t>(blockSize, 1)),
+      buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
+
+void AnswerWriter::copyIn(std::string_view bytes) noexcept {
+  writeBytes(buffer_.get() + size_, bytes);
+  size_ += bytes.size();
+}
+
+void AnswerWriter::appendPastTheBlock(std::string_view bytes) {
+  flush();
+  if (bytes.size() <= capacity_) {
+    copyIn(bytes);
+  } else {
+    sink_.write(bytes);
+  }
 }
 
 void AnswerWriter::endAnswer() {
-  buffer_ += '\n';
-  if (lineBuffered_ || buffer_.size() >= blockSize_) flush();
+  if (size_ == capacity_) flush();
+  buffer_[size_++] = '\n';
+  if (lineBuffered_ || size_ == capacity_) flush();
 }
 
 void AnswerWriter::flush() {
-  if (buffer_.empty()) return;
-  // Emptied whether or not the write succeeds; a long answer's room is
-  // given back rather than kept for the rest of the run.
-  struct Empty {
-    AnswerWriter& writer;
-    ~Empty() {
-      writer.buffer_.clear();
-      if (writer.buffer_.capacity() > 4 * writer.blockSize_) {
-        std::string().swap(writer.buffer_);
-        writer.buffer_.reserve(writer.blockSize_ + writer.blockSize_ / 4);
-      }
-    }
-  } empty{*this};
-  sink_.write(buffer_);
+  if (size_ == 0) return;
+  const std::string_view pending(buffer_.get(), size_);
+  // Emptied whether or not the write succeeds.
+  size_ = 0;
+  sink_.write(pending);
 }
 
 }  // namespace taskary

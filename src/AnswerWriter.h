@@ -1,14 +1,16 @@
 // Collects the answers of a run and writes them out in large pieces.
 //
-// An answer is rendered straight into the writer's buffer and ended with a
-// line feed. The buffer goes out when it has grown past a block, or after
-// every answer when the output is a terminal, so that each answer shows at
-// once there.
+// An answer's bytes are appended to the writer's buffer, then ended with a
+// line feed. The buffer goes out whenever it is full, and after every
+// answer when the output is a terminal, so that each answer shows at once
+// there. A long answer therefore streams out without ever being held
+// whole.
 
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <memory>
+#include <string_view>
 
 #include "ByteStream.h"
 
@@ -18,8 +20,14 @@ class AnswerWriter {
  public:
   AnswerWriter(ByteSink& sink, bool lineBuffered, std::size_t blockSize = kDefaultBlockSize);
 
-  /// Where the current answer goes: append its bytes, then call endAnswer.
-  std::string& buffer() noexcept { return buffer_; }
+  /// Appends bytes of the current answer. Throws what the sink throws.
+  void append(std::string_view bytes) {
+    if (bytes.size() <= capacity_ - size_) {
+      copyIn(bytes);
+    } else {
+      appendPastTheBlock(bytes);
+    }
+  }
 
   /// Ends the current answer with a line feed and writes out the buffer if
   /// it is due. Throws what the sink throws.
@@ -32,10 +40,14 @@ class AnswerWriter {
   static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 18;
 
  private:
+  void copyIn(std::string_view bytes) noexcept;
+  void appendPastTheBlock(std::string_view bytes);
+
   ByteSink& sink_;
   bool lineBuffered_;
-  std::size_t blockSize_;
-  std::string buffer_;
+  std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace taskary

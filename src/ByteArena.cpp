@@ -4,13 +4,13 @@ namespace taskary {
 
 char* ByteArena::allocate(std::size_t size) {
   if (size > kLargePiece) {
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    return blocks_.back().get();
+    largePieces_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    return largePieces_.back().get();
   }
   if (size > left_) {
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+    blocks_.push_back(allocateMemoryBlock());
     next_ = blocks_.back().get();
-    left_ = kBlockSize;
+    left_ = kMemoryBlockSize;
   }
   char* piece = next_;
   next_ += size;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "MemoryBlock.h"
+
 namespace taskary {
 
 class ByteArena {
@@ -21,12 +23,12 @@ class ByteArena {
   char* allocate(std::size_t size);
 
  private:
-  // Large enough that a block costs one allocation per many items; pieces
-  // above a quarter of it get a block of their own so little is wasted.
-  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
-  static constexpr std::size_t kLargePiece = kBlockSize / 4;
+  // Pieces above a quarter of a block get room of their own, so that
+  // little of a block is ever left unused.
+  static constexpr std::size_t kLargePiece = kMemoryBlockSize / 4;
 
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::vector<MemoryBlock> blocks_;
+  std::vector<std::unique_ptr<char[]>> largePieces_;
   char* next_ = nullptr;
   std::size_t left_ = 0;
 };

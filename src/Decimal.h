@@ -3,8 +3,10 @@
 
 #pragma once
 
-#include <charconv>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace taskary {
@@ -12,19 +14,82 @@ namespace taskary {
 /// Most digits an unsigned 64-bit number can have.
 inline constexpr std::size_t kMaxDecimalDigits = 20;
 
+namespace detail {
+
+constexpr std::array<std::uint64_t, kMaxDecimalDigits> makePowersOfTen() {
+  std::array<std::uint64_t, kMaxDecimalDigits> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}
+
+inline constexpr std::array<std::uint64_t, kMaxDecimalDigits> kPowersOfTen = makePowersOfTen();
+
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The four digits of every number below 10000, leading zeros included.
+constexpr std::array<char, 40000> makeDigitQuads() {
+  std::array<char, 40000> quads{};
+  for (unsigned n = 0; n < 10000; ++n) {
+    quads[4 * n] = static_cast<char>('0' + n / 1000);
+    quads[4 * n + 1] = static_cast<char>('0' + n / 100 % 10);
+    quads[4 * n + 2] = static_cast<char>('0' + n / 10 % 10);
+    quads[4 * n + 3] = static_cast<char>('0' + n % 10);
+  }
+  return quads;
+}
+
+inline constexpr std::array<char, 40000> kDigitQuads = makeDigitQuads();
+
+}  // namespace detail
+
 /// The number of decimal digits of `value`; 1 for zero.
 constexpr std::size_t decimalLength(std::uint64_t value) noexcept {
-  std::size_t digits = 1;
-  while (value >= 10) {
-    value /= 10;
-    ++digits;
-  }
-  return digits;
+  // log10(2) is about 1233 / 4096: a first guess from the bit width that
+  // one comparison corrects.
+  const auto guess = static_cast<std::size_t>(std::bit_width(value | 1) * 1233 >> 12);
+  return guess + ((value | 1) >= detail::kPowersOfTen[guess] ? 1 : 0);
 }
 
 /// Writes the digits of `value` at `out`, returns the end of what it wrote.
 inline char* writeDecimal(char* out, std::uint64_t value) noexcept {
-  return std::to_chars(out, out + kMaxDecimalDigits, value).ptr;
+  const std::size_t length = decimalLength(value);
+  char* const end = out + length;
+  if (length <= 8) {
+    // The common case, every index below a hundred million: eight digits
+    // from two table entries, of which the last `length` are kept.
+    char digits[8];
+    const auto high = static_cast<std::uint32_t>(value / 10000);
+    const auto low = static_cast<std::uint32_t>(value % 10000);
+    std::memcpy(digits, detail::kDigitQuads.data() + 4 * high, 4);
+    std::memcpy(digits + 4, detail::kDigitQuads.data() + 4 * low, 4);
+    const char* kept = digits + 8 - length;
+    if (length >= 4) {
+      std::memcpy(out, kept, 4);
+      std::memcpy(end - 4, digits + 4, 4);
+    } else {
+      for (std::size_t i = 0; i < length; ++i) out[i] = kept[i];
+    }
+    return end;
+  }
+  char* at = end;
+  while (value >= 100) {
+    at -= 2;
+    std::memcpy(at, detail::kDigitPairs + (value % 100) * 2, 2);
+    value /= 100;
+  }
+  if (value >= 10) {
+    std::memcpy(at - 2, detail::kDigitPairs + value * 2, 2);
+  } else {
+    at[-1] = static_cast<char>('0' + value);
+  }
+  return end;
 }
 
 /// Appends the digits of `value`, most significant first, without leading zeros.

@@ -7,6 +7,8 @@
 
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "Decimal.h"
@@ -15,18 +17,17 @@
 
 namespace taskary {
 
-/// The length of the item line; `tags` is any range of byte-string views.
-template <class TagRange>
-std::size_t itemLineLength(Index index, std::string_view description, const TagRange& tags) {
-  std::size_t length = 1 + decimalLength(index.getIndex()) + 2 + description.size() + 1;
-  for (std::string_view tag : tags) length += 2 + tag.size();
-  return length;
+/// The length of an item line whose index has `digits` digits; `tagBytes`
+/// is the sum of the tags' lengths.
+constexpr std::size_t itemLineLength(std::size_t digits, std::size_t description,
+                                     std::size_t tagCount, std::size_t tagBytes) noexcept {
+  return 1 + digits + 2 + description + 1 + 2 * tagCount + tagBytes;
 }
 
-/// Writes the item line at `out`, which has room for itemLineLength bytes,
-/// and returns the end of what it wrote.
-template <class TagRange>
-char* writeItemLine(char* out, Index index, std::string_view description, const TagRange& tags) {
+/// Writes the item line at `out`, which has room for it, and returns the
+/// end of what it wrote.
+inline char* writeItemLine(char* out, Index index, std::string_view description,
+                           std::span<const std::string_view> tags) noexcept {
   *out++ = '\n';
   out = writeDecimal(out, index.getIndex());
   *out++ = ' ';

@@ -55,7 +55,8 @@ void appendTextForm(std::string& out, const TodoItemRef& item, int precedence) {
 }
 
 ItemTable::ItemTable(const ItemTable& other) {
-  for (const Record& record : other.records_) {
+  for (std::size_t position = 0; position < other.size(); ++position) {
+    const Record& record = other.records_[position];
     const std::size_t size = pieceSize(record.piece);
     char* piece = arena_.allocate(size);
     std::copy_n(record.piece, size, piece);
@@ -70,10 +71,17 @@ ItemTable& ItemTable::operator=(const ItemTable& other) {
 
 void ItemTable::append(Index index, std::string_view description,
                        std::span<const std::string_view> tags) {
-  const std::size_t lineLength = itemLineLength(index, description, tags);
-  std::size_t size = varintLength(lineLength) + lineLength + varintLength(description.size()) +
-                     varintLength(tags.size());
-  for (std::string_view tag : tags) size += varintLength(tag.size());
+  std::size_t tagBytes = 0;
+  std::size_t tagLengthBytes = 0;
+  for (std::string_view tag : tags) {
+    tagBytes += tag.size();
+    tagLengthBytes += varintLength(tag.size());
+  }
+  const std::size_t lineLength =
+      itemLineLength(decimalLength(index.getIndex()), description.size(), tags.size(), tagBytes);
+  const std::size_t size = varintLength(lineLength) + lineLength +
+                           varintLength(description.size()) + varintLength(tags.size()) +
+                           tagLengthBytes;
 
   char* const piece = arena_.allocate(size);
   char* out = writeVarint(piece, lineLength);

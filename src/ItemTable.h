@@ -9,13 +9,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "ByteArena.h"
+#include "ChunkedArray.h"
 #include "Types.h"
 #include "Varint.h"
 
@@ -131,7 +131,7 @@ class ItemTable {
   };
 
   ByteArena arena_;
-  std::deque<Record> records_;
+  ChunkedArray<Record> records_;
 };
 
 }  // namespace taskary

@@ -25,6 +25,8 @@
 #include <utility>
 #include <variant>
 
+#include "ByteClass.h"
+#include "ByteScan.h"
 #include "ParseError.h"
 
 namespace taskary::parse {
@@ -214,10 +216,18 @@ constexpr bool standsAt(std::string_view line, std::size_t position,
 }
 
 // Where the longest run of bytes of a class that starts at `position` ends.
+// Description bytes and letters form the long runs of a line and are
+// scanned a word at a time.
 template <bool (*Member)(unsigned char)>
 constexpr std::size_t runEnd(std::string_view line, std::size_t position) noexcept {
-  while (position < line.size() && Member(static_cast<unsigned char>(line[position]))) ++position;
-  return position;
+  if constexpr (Member == &isDescriptionByte) {
+    return descriptionRunEnd(line, position);
+  } else if constexpr (Member == &isLetterByte) {
+    return letterRunEnd(line, position);
+  } else {
+    while (position < line.size() && Member(static_cast<unsigned char>(line[position]))) ++position;
+    return position;
+  }
 }
 
 }  // namespace detail

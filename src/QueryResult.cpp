@@ -2,36 +2,16 @@
 
 #include <string_view>
 
-#include "Decimal.h"
 #include "TextForm.h"
 
 namespace taskary {
 
-namespace {
-
-constexpr std::string_view kDoneAnswer = "done";
-constexpr std::string_view kFoundSuffix = " item(s) found";
-
-void appendFound(std::string& out, const TodoItemList& items) {
-  std::size_t lineBytes = 0;
-  for (std::size_t i = 0; i < items.size(); ++i) lineBytes += items.answerLine(i).size();
-  // Listing every item is the biggest answer there is: size it once.
-  out.reserve(out.size() + kMaxDecimalDigits + kFoundSuffix.size() + lineBytes);
-  appendDecimal(out, items.size());
-  out += kFoundSuffix;
-  for (std::size_t i = 0; i < items.size(); ++i) out += items.answerLine(i);
-}
-
-}  // namespace
-
 void appendBytestring(std::string& out, const QueryResult& result) {
-  struct Render {
+  struct ToString {
     std::string& out;
-    void operator()(const Added& added) const { appendDecimal(out, added.index.getIndex()); }
-    void operator()(const Done&) const { out += kDoneAnswer; }
-    void operator()(const Found& found) const { appendFound(out, found.items); }
-  };
-  std::visit(Render{out}, result);
+    void append(std::string_view bytes) { out += bytes; }
+  } sink{out};
+  emitBytestring(sink, result);
 }
 
 std::string toBytestring(const QueryResult& result) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <variant>
 
+#include "Decimal.h"
 #include "TodoItemList.h"
 #include "Types.h"
 
@@ -29,9 +31,26 @@ struct Found {
 
 using QueryResult = std::variant<Added, Done, Found>;
 
-/// Appends the answer to `out`, without a final line feed: the index for
-/// Added, "done" for Done, and for Found the count, " item(s) found" and one
-/// line per item. Bytes of descriptions and tags are copied unchanged.
+/// Hands the bytes of the answer, in order and without a final line feed,
+/// to `out.append(std::string_view)`: the index for Added, "done" for
+/// Done, and for Found the count, " item(s) found" and one line per item.
+/// Bytes of descriptions and tags are copied unchanged.
+template <class Out>
+void emitBytestring(Out& out, const QueryResult& result) {
+  if (const Added* added = std::get_if<Added>(&result)) {
+    char digits[kMaxDecimalDigits];
+    out.append(std::string_view(digits, writeDecimal(digits, added->index.getIndex())));
+  } else if (const Found* found = std::get_if<Found>(&result)) {
+    char digits[kMaxDecimalDigits];
+    out.append(std::string_view(digits, writeDecimal(digits, found->items.size())));
+    out.append(" item(s) found");
+    for (std::size_t i = 0; i < found->items.size(); ++i) out.append(found->items.answerLine(i));
+  } else {
+    out.append("done");
+  }
+}
+
+/// Appends the answer to `out`, without a final line feed.
 void appendBytestring(std::string& out, const QueryResult& result);
 
 /// The answer as one byte string, without a final line feed.

@@ -63,7 +63,7 @@ void runNQueries(MonadTaskary& store, std::int64_t count, LineReader& input, Ans
     const auto parsed = parseQueryView(line, tagScratch);
     if (const auto* error = std::get_if<TrivialError>(&parsed))
       throw FatalError(parseFailureText(line, *error));
-    appendBytestring(output.buffer(), performQuery(store, std::get<QueryView>(parsed)));
+    emitBytestring(output, performQuery(store, std::get<QueryView>(parsed)));
     output.endAnswer();
   }
 }

@@ -108,10 +108,10 @@ void appendTextForm(std::string& out, const Taskary& store, int precedence) {
 
 Index add(Taskary& store, std::string_view description, std::span<const std::string_view> tags) {
   if (!store.items_) store.items_ = std::make_shared<ItemTable>();
-  const Index index{store.items_->size()};
-  store.items_->append(index, description, tags);
-  if (store.doneBits_.size() * 64 < store.items_->size()) store.doneBits_.push_back(0);
-  return index;
+  const std::size_t position = store.items_->size();
+  store.items_->append(Index{position}, description, tags);
+  if (position % 64 == 0) store.doneBits_.push_back(0);
+  return Index{position};
 }
 
 void done(Taskary& store, Index index) {
@@ -132,7 +132,9 @@ TodoItemList search(const Taskary& store, const SearchParams& params) {
   if (store.itemCount() == 0) return TodoItemList(store.items_, std::move(found));
   const ItemTable& items = *store.items_;
   SearchIndex& index = store.index_;
-  index.catchUp(items);
+  // A search without terms lists every item not done: no summaries needed.
+  if (!words.empty() || !tags.empty()) index.catchUp(items);
+  found.reserve(items.size());
   for (std::size_t position = items.size(); position-- > 0;) {
     if (store.isDone(position)) continue;
     if (!words.empty()) {

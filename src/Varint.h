@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace taskary {
@@ -10,12 +12,8 @@ namespace taskary {
 inline constexpr std::size_t kMaxVarintLength = 10;
 
 constexpr std::size_t varintLength(std::uint64_t value) noexcept {
-  std::size_t length = 1;
-  while (value >= 0x80) {
-    value >>= 7;
-    ++length;
-  }
-  return length;
+  if (value < 0x80) return 1;
+  return (static_cast<std::size_t>(std::bit_width(value)) + 6) / 7;
 }
 
 /// Writes `value` at `out` and returns the end of what it wrote.

@@ -9,7 +9,7 @@ namespace taskary {
 namespace {
 
 void answer(AnswerWriter& writer, std::string_view bytes) {
-  writer.buffer() += bytes;
+  writer.append(bytes);
   writer.endAnswer();
 }
 
@@ -20,7 +20,7 @@ TEST(AnswerWriter, BlockBufferedWritesOnlyFullBlocksUntilFlushed) {
   answer(writer, "1");
   EXPECT_EQ(sink.writes(), 0u);
   answer(writer, "done");
-  EXPECT_EQ(sink.written(), "0\n1\ndone\n");
+  EXPECT_EQ(sink.written(), "0\n1\ndone");
   EXPECT_EQ(sink.writes(), 1u);
   answer(writer, "2");
   writer.flush();
@@ -37,6 +37,17 @@ TEST(AnswerWriter, LineBufferedWritesEachAnswer) {
   answer(writer, "1 item(s) found\n0 \"a\"");
   EXPECT_EQ(sink.written(), "0\n1 item(s) found\n0 \"a\"\n");
   EXPECT_EQ(sink.writes(), 2u);
+}
+
+TEST(AnswerWriter, AnswersLongerThanTheBufferStreamOut) {
+  StringSink sink;
+  AnswerWriter writer(sink, false, 4);
+  const std::string longAnswer(1000, 'x');
+  answer(writer, "0");
+  answer(writer, longAnswer);
+  answer(writer, "1");
+  writer.flush();
+  EXPECT_EQ(sink.written(), "0\n" + longAnswer + "\n1\n");
 }
 
 TEST(AnswerWriter, AFailedWriteIsNeverRepeated) {
