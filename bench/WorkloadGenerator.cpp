@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 constexpr std::uint64_t kFirstSearchAfter = 100;
+// Every search visits the whole list, so a batch that searches as often as
+// it adds is quadratic; the mixed batch checks in now and then instead.
+constexpr std::uint64_t kMixedSearchEvery = 10000;
 // Streams of the workload itself, apart from the QueryMaker's.
 constexpr std::uint64_t kMixSalt = 0x6d69786564;
 constexpr std::uint64_t kDoneSalt = 0x646f6e65;
@@ -113,14 +116,13 @@ void writeDoneTenth(LineWriter& out, std::uint64_t items, std::uint64_t seed) {
 
 void writeMixed(LineWriter& out, QueryMaker& maker, std::uint64_t count, std::uint64_t seed) {
   SplitMix64 random(seed ^ kMixSalt);
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint64_t kind = random.below(100);
-    if (kind < 70 || (kind >= 85 && maker.itemCount() < kFirstSearchAfter)) {
-      writeAdd(out, maker.nextItem());
-    } else if (kind < 85) {
-      writeDone(out, maker.nextDoneIndex());
-    } else {
+  for (std::uint64_t i = 1; i <= count; ++i) {
+    if (i % kMixedSearchEvery == 0 && maker.itemCount() >= kFirstSearchAfter) {
       writeSearch(out, maker.nextSearch());
+    } else if (random.below(100) < 80) {
+      writeAdd(out, maker.nextItem());
+    } else {
+      writeDone(out, maker.nextDoneIndex());
     }
   }
 }

@@ -6,8 +6,8 @@
 //           marked done, then `searches` searches (default 2,000);
 //   list    `count` adds (default 200,000), then `searches` (default 10)
 //           searches with no terms, each listing every item not done;
-//   mixed   `count` queries (default 1,000,000): about 70% adds, 15% done
-//           and 15% searches, the first search once 100 items exist.
+//   mixed   `count` queries (default 1,000,000): every 10,000th a search,
+//           the others about 80% adds and 20% done.
 // A seed gives the same bytes on every platform, and the adds of a seed are
 // the same in every workload: the first n adds of a search, list or mixed
 // workload are the add workload of n lines.

@@ -211,9 +211,9 @@ TEST(Workload, SearchAndListFollowTheirAddsWithDoneAndSearchQueries) {
 TEST(Workload, MixedInterleavesTheThreeKindsOnceItemsExist) {
   const Parsed mixed = parseWorkload(kSmallWorkloads[3]);
   const double total = static_cast<double>(mixed.queries.size());
-  EXPECT_NEAR(static_cast<double>(countKind(mixed, Kind::add)) / total, 0.70, 0.02);
-  EXPECT_NEAR(static_cast<double>(countKind(mixed, Kind::done)) / total, 0.15, 0.02);
-  EXPECT_NEAR(static_cast<double>(countKind(mixed, Kind::search)) / total, 0.15, 0.02);
+  EXPECT_NEAR(static_cast<double>(countKind(mixed, Kind::add)) / total, 0.80, 0.02);
+  EXPECT_NEAR(static_cast<double>(countKind(mixed, Kind::done)) / total, 0.20, 0.02);
+  EXPECT_EQ(countKind(mixed, Kind::search), mixed.queries.size() / 10000);
   std::uint64_t items = 0;
   std::size_t doneExisting = 0;
   std::size_t doneMissing = 0;

@@ -36,21 +36,19 @@ std::uint64_t foldedMask(std::string_view bytes) noexcept {
 }
 
 void SearchIndex::catchUp(const ItemTable& table) {
-  for (std::size_t position = wordMasks_.size(); position < table.size(); ++position) {
+  for (std::size_t position = tagMasks_.size(); position < table.size(); ++position) {
     const TodoItemRef item = table.item(position);
-    std::uint64_t itemWords = 0;
-    anyDescriptionWord(item.tiDescription, [&](std::string_view word) {
-      const std::uint64_t mask = foldedMask(word);
-      itemWords |= mask;
-      words_.push_back(Word{mask, static_cast<std::size_t>(word.data() - item.tiDescription.data()),
-                            word.size()});
+    anyDescriptionWord(item.tiDescription, [&](std::string_view bytes) {
+      const auto [entry, added] = wordIds_.try_emplace(bytes, words_.size());
+      if (added) words_.push_back(Word{bytes, foldedMask(bytes), {}});
+      std::vector<std::size_t>& positions = words_[entry->second].positions;
+      // A word twice in one description lists its item once.
+      if (positions.empty() || positions.back() != position) positions.push_back(position);
       return false;
     });
-    std::uint64_t itemTags = 0;
-    for (std::string_view tag : item.tiTags) itemTags |= foldedMask(tag);
-    wordMasks_.push_back(itemWords);
-    tagMasks_.push_back(itemTags);
-    wordStarts_.push_back(words_.size());
+    std::uint64_t tags = 0;
+    for (std::string_view tag : item.tiTags) tags |= foldedMask(tag);
+    tagMasks_.push_back(tags);
   }
 }
 

@@ -1,13 +1,19 @@
-// Summaries of the items' words and tags that let a search pass over most
-// items with one comparison.
+// What searches know about the items beyond the items themselves: every
+// distinct word of every description, with the positions of the items
+// that hold it, and a summary of each item's tags.
 //
-// Every byte is given one bit of a 64-bit mask by its lower-case form (each
-// of the 61 folded letters a bit of its own; other bytes share the last
-// three). A text can contain a term as a case-insensitive subsequence only
-// if the text's mask holds every bit of the term's mask, so a mask test
-// rejects an item, or one of its words, without reading its bytes. The
-// summaries follow from the items alone: they change how fast a search is,
-// never what it finds.
+// A search word then needs testing only against each distinct word once,
+// and the items it can match come from the positions of the words it
+// matched, instead of from a pass over every word of every item.
+//
+// Masks: every byte is given one bit of a 64-bit mask by its lower-case
+// form (each of the 61 folded letters a bit of its own; other bytes share
+// the last three). A text can contain a term as a case-insensitive
+// subsequence only if the text's mask holds every bit of the term's mask.
+//
+// The index follows from the items alone, and is built by the first
+// search after they were added: it changes how fast a search is, never
+// what it finds.
 
 #pragma once
 
@@ -15,6 +21,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ItemTable.h"
@@ -26,34 +33,28 @@ std::uint64_t foldedMask(std::string_view bytes) noexcept;
 
 class SearchIndex {
  public:
-  /// One searchable word of an item: where it stands in the description.
+  /// One distinct searchable word, seen in place in the first description
+  /// that holds it, with the positions of the items that hold it, ascending.
   struct Word {
+    std::string_view bytes;
     std::uint64_t mask;
-    std::size_t offset;
-    std::size_t length;
+    std::vector<std::size_t> positions;
   };
 
-  /// Summarises the items of `table` that are not summarised yet; items
-  /// never change, so earlier summaries stay right.
+  /// Indexes the items of `table` that are not indexed yet; items never
+  /// change, so what is indexed stays right.
   void catchUp(const ItemTable& table);
 
-  /// The union of the masks of the item's words.
-  std::uint64_t wordMask(std::size_t position) const noexcept { return wordMasks_[position]; }
+  /// Every distinct word, in order of first appearance.
+  std::span<const Word> words() const noexcept { return words_; }
+
   /// The union of the masks of the item's tags.
   std::uint64_t tagMask(std::size_t position) const noexcept { return tagMasks_[position]; }
-  /// The item's searchable words, in order.
-  std::span<const Word> words(std::size_t position) const noexcept {
-    return std::span<const Word>(words_).subspan(wordStarts_[position],
-                                                 wordStarts_[position + 1] - wordStarts_[position]);
-  }
 
  private:
-  std::vector<std::uint64_t> wordMasks_;
-  std::vector<std::uint64_t> tagMasks_;
-  // The words of the item at position p are words_[wordStarts_[p]] up to
-  // words_[wordStarts_[p + 1]].
-  std::vector<std::size_t> wordStarts_{0};
   std::vector<Word> words_;
+  std::unordered_map<std::string_view, std::size_t> wordIds_;
+  std::vector<std::uint64_t> tagMasks_;
 };
 
 }  // namespace taskary

@@ -1,7 +1,9 @@
 #include "Todo.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
+#include <optional>
 
 #include "TextForm.h"
 
@@ -33,22 +35,57 @@ bool covers(std::uint64_t mask, std::uint64_t wanted) {
   return (mask & wanted) == wanted;
 }
 
-// Each term must be a subsequence of one of the item's words; a word whose
-// mask lacks a letter of the term cannot be.
-bool wordsMatch(const std::vector<Term>& terms, std::span<const SearchIndex::Word> words,
-                std::string_view description) {
-  for (const Term& term : terms) {
-    bool found = false;
-    for (const SearchIndex::Word& word : words) {
-      if (covers(word.mask, term.mask) &&
-          subseq(term.bytes, description.substr(word.offset, word.length))) {
-        found = true;
-        break;
+// A set of item positions, one bit each.
+class PositionSet {
+ public:
+  explicit PositionSet(std::size_t size) : bits_((size + 63) / 64) {}
+
+  void insert(std::size_t position) noexcept {
+    bits_[position / 64] |= std::uint64_t{1} << (position % 64);
+  }
+  void intersect(const PositionSet& other) noexcept {
+    for (std::size_t i = 0; i < bits_.size(); ++i) bits_[i] &= other.bits_[i];
+  }
+  /// Calls `visit` with each position, from the highest down.
+  template <class Visit>
+  void forEachDescending(Visit visit) const {
+    for (std::size_t i = bits_.size(); i-- > 0;) {
+      for (std::uint64_t word = bits_[i]; word != 0;) {
+        const int bit = 63 - std::countl_zero(word);
+        visit(i * 64 + static_cast<std::size_t>(bit));
+        word &= ~(std::uint64_t{1} << bit);
       }
     }
-    if (!found) return false;
   }
-  return true;
+
+ private:
+  std::vector<std::uint64_t> bits_;
+};
+
+// The items that hold, for every term, a word of which the term is a
+// subsequence. Each distinct word is tested once per term; a word shorter
+// than the term, or whose mask lacks one of its letters, cannot match.
+std::optional<PositionSet> itemsMatchingWords(const SearchIndex& index,
+                                              const std::vector<Term>& terms, std::size_t items) {
+  std::optional<PositionSet> matching;
+  for (const Term& term : terms) {
+    PositionSet holders(items);
+    bool any = false;
+    for (const SearchIndex::Word& word : index.words()) {
+      if (word.bytes.size() < term.bytes.size() || !covers(word.mask, term.mask) ||
+          !subseq(term.bytes, word.bytes))
+        continue;
+      any = true;
+      for (std::size_t position : word.positions) holders.insert(position);
+    }
+    if (!any) return std::nullopt;
+    if (matching) {
+      matching->intersect(holders);
+    } else {
+      matching = std::move(holders);
+    }
+  }
+  return matching;
 }
 
 bool tagsMatch(const std::vector<Term>& terms, const TagsRef& tags) {
@@ -121,31 +158,33 @@ void done(Taskary& store, Index index) {
 }
 
 TodoItemList search(const Taskary& store, const SearchParams& params) {
+  std::vector<std::size_t> found;
+  const std::size_t itemCount = store.itemCount();
+  if (itemCount == 0) return TodoItemList(store.items_, std::move(found));
+
   const std::vector<Term> words = termsOf(
       params.spWords, [](const SearchWord& w) -> std::string_view { return w.getSearchWord(); });
   const std::vector<Term> tags =
       termsOf(params.spTags, [](const Tag& t) -> std::string_view { return t.getTag(); });
-  const std::uint64_t allWords = unionMask(words);
   const std::uint64_t allTags = unionMask(tags);
-
-  std::vector<std::size_t> found;
-  if (store.itemCount() == 0) return TodoItemList(store.items_, std::move(found));
   const ItemTable& items = *store.items_;
   SearchIndex& index = store.index_;
-  // A search without terms lists every item not done: no summaries needed.
+  // A search without terms lists every item not done: no index needed.
   if (!words.empty() || !tags.empty()) index.catchUp(items);
-  found.reserve(items.size());
-  for (std::size_t position = items.size(); position-- > 0;) {
-    if (store.isDone(position)) continue;
-    if (!words.empty()) {
-      if (!covers(index.wordMask(position), allWords)) continue;
-      if (!wordsMatch(words, index.words(position), items.item(position).tiDescription)) continue;
-    }
-    if (!tags.empty()) {
-      if (!covers(index.tagMask(position), allTags)) continue;
-      if (!tagsMatch(tags, items.item(position).tiTags)) continue;
-    }
+
+  auto consider = [&](std::size_t position) {
+    if (store.isDone(position)) return;
+    if (!tags.empty() && (!covers(index.tagMask(position), allTags) ||
+                          !tagsMatch(tags, items.item(position).tiTags)))
+      return;
     found.push_back(position);
+  };
+  if (words.empty()) {
+    found.reserve(itemCount);
+    for (std::size_t position = itemCount; position-- > 0;) consider(position);
+  } else if (const std::optional<PositionSet> candidates =
+                 itemsMatchingWords(index, words, itemCount)) {
+    candidates->forEachDescending(consider);
   }
   return TodoItemList(store.items_, std::move(found));
 }
