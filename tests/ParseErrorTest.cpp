@@ -14,9 +14,7 @@ namespace {
 using namespace taskary::parse;
 
 using namespace std::string_literals;
-using parsetest::kEnd;
-using parsetest::label;
-using parsetest::tokens;
+using namespace parsetest;
 
 TEST(ErrorItem, TotalOrder) {
   // Strictly ascending: variant first, then bytes as unsigned values, a

@@ -14,16 +14,7 @@ namespace {
 
 using namespace taskary::parse;
 
-using parsetest::fails;
-using parsetest::kDigit;
-using parsetest::kEnd;
-using parsetest::kHash;
-using parsetest::kInteger;
-using parsetest::kQuote;
-using parsetest::kWhiteSpace;
-using parsetest::run;
-using parsetest::succeeds;
-using parsetest::tokens;
+using namespace parsetest;
 using enum OutcomeKind;
 using SV = std::string_view;
 

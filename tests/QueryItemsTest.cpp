@@ -12,14 +12,7 @@ namespace {
 
 using namespace taskary::parse;
 
-using parsetest::fails;
-using parsetest::kEnd;
-using parsetest::kHash;
-using parsetest::kQuote;
-using parsetest::kWhiteSpace;
-using parsetest::run;
-using parsetest::succeeds;
-using parsetest::tokens;
+using namespace parsetest;
 using enum OutcomeKind;
 using SV = std::string_view;
 using Views = std::vector<SV>;

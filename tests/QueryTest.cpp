@@ -17,16 +17,7 @@ namespace {
 using namespace taskary::parse;
 
 using namespace std::string_literals;
-using parsetest::exactCopy;
-using parsetest::fails;
-using parsetest::kDigit;
-using parsetest::kEnd;
-using parsetest::kHash;
-using parsetest::kInteger;
-using parsetest::kQuote;
-using parsetest::kWhiteSpace;
-using parsetest::succeeds;
-using parsetest::tokens;
+using namespace parsetest;
 using enum OutcomeKind;
 
 constexpr std::uint64_t kGreatest = 18446744073709551615u;

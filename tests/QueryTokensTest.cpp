@@ -13,14 +13,7 @@ namespace {
 using namespace taskary::parse;
 
 using namespace std::string_literals;
-using parsetest::fails;
-using parsetest::kEnd;
-using parsetest::kHash;
-using parsetest::kQuote;
-using parsetest::kWhiteSpace;
-using parsetest::run;
-using parsetest::succeeds;
-using parsetest::tokens;
+using namespace parsetest;
 using enum OutcomeKind;
 using None = std::monostate;
 using SV = std::string_view;
