@@ -56,11 +56,11 @@ void appendTextForm(std::string& out, const TodoItemRef& item, int precedence) {
 
 ItemTable::ItemTable(const ItemTable& other) {
   for (std::size_t position = 0; position < other.size(); ++position) {
-    const Record& record = other.records_[position];
-    const std::size_t size = pieceSize(record.piece);
+    const char* const original = other.pieces_[position];
+    const std::size_t size = pieceSize(original);
     char* piece = arena_.allocate(size);
-    std::copy_n(record.piece, size, piece);
-    records_.push_back(Record{record.index, piece});
+    std::copy_n(original, size, piece);
+    pieces_.push_back(piece);
   }
 }
 
@@ -89,16 +89,18 @@ void ItemTable::append(Index index, std::string_view description,
   out = writeVarint(out, description.size());
   out = writeVarint(out, tags.size());
   for (std::string_view tag : tags) out = writeVarint(out, tag.size());
-  records_.push_back(Record{index, piece});
+  pieces_.push_back(piece);
 }
 
 TodoItemRef ItemTable::item(std::size_t position) const noexcept {
-  const Record& record = records_[position];
-  const PieceLayout layout = readPiece(record.piece);
+  const PieceLayout layout = readPiece(pieces_[position]);
   // The line is: line feed, digits, blank, quote, description, quote, tags.
-  const char* description = layout.line.data() + 1 + decimalLength(record.index.getIndex()) + 2;
+  const char* at = layout.line.data() + 1;
+  std::uint64_t index = 0;
+  for (; *at != ' '; ++at) index = index * 10 + static_cast<std::uint64_t>(*at - '0');
+  const char* description = at + 2;
   const char* tags = description + layout.descriptionLength + 1;
-  return TodoItemRef{record.index, std::string_view(description, layout.descriptionLength),
+  return TodoItemRef{Index{index}, std::string_view(description, layout.descriptionLength),
                      TagsRef(tags, layout.tagLengths, layout.tagCount)};
 }
 

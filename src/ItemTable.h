@@ -3,7 +3,7 @@
 // Each item is one piece of an arena: its answer line, already rendered,
 // followed by the lengths needed to find its description and tags inside
 // that line again. Listing items is then a copy of their lines, and adding
-// one costs a single arena piece and a 16-byte record.
+// one costs a single arena piece and the pointer to it.
 
 #pragma once
 
@@ -105,7 +105,7 @@ class ItemTable {
   ItemTable& operator=(ItemTable&&) noexcept = default;
 
   /// Number of items; positions run from 0 to size() - 1 in order of append.
-  std::size_t size() const noexcept { return records_.size(); }
+  std::size_t size() const noexcept { return pieces_.size(); }
 
   /// Stores a copy of the item at the next position. Amortised O(1) apart
   /// from copying its bytes.
@@ -117,7 +117,7 @@ class ItemTable {
   /// The item's answer line: a line feed, its index, its quoted
   /// description and its tags, as a search answer shows it.
   std::string_view answerLine(std::size_t position) const noexcept {
-    const char* piece = records_[position].piece;
+    const char* piece = pieces_[position];
     const std::size_t length = readVarint(piece);
     return {piece, length};
   }
@@ -125,13 +125,8 @@ class ItemTable {
  private:
   // A piece is: varint line length, the line, varint description length,
   // varint tag count, one varint length per tag.
-  struct Record {
-    Index index;
-    const char* piece;
-  };
-
   ByteArena arena_;
-  ChunkedArray<Record> records_;
+  ChunkedArray<const char*> pieces_;
 };
 
 }  // namespace taskary
