@@ -217,17 +217,15 @@ constexpr bool standsAt(std::string_view line, std::size_t position,
 
 // Where the longest run of bytes of a class that starts at `position` ends.
 // Description bytes and letters form the long runs of a line and are
-// scanned a word at a time.
+// scanned a word at a time. (A plain if: the compiler folds the comparison
+// of function addresses, which some sanitizer builds reject as a constant
+// expression.)
 template <bool (*Member)(unsigned char)>
 constexpr std::size_t runEnd(std::string_view line, std::size_t position) noexcept {
-  if constexpr (Member == &isDescriptionByte) {
-    return descriptionRunEnd(line, position);
-  } else if constexpr (Member == &isLetterByte) {
-    return letterRunEnd(line, position);
-  } else {
-    while (position < line.size() && Member(static_cast<unsigned char>(line[position]))) ++position;
-    return position;
-  }
+  if (Member == &isDescriptionByte) return descriptionRunEnd(line, position);
+  if (Member == &isLetterByte) return letterRunEnd(line, position);
+  while (position < line.size() && Member(static_cast<unsigned char>(line[position]))) ++position;
+  return position;
 }
 
 }  // namespace detail
