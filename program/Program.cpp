@@ -15,20 +15,13 @@ namespace taskary {
 
 namespace {
 
-constexpr std::string_view kCountEndOfFile = "<stdin>: hGetLine: end of file";
 constexpr std::string_view kCountUndecodable =
     "<stdin>: hGetLine: invalid argument (invalid byte sequence)";
 constexpr std::string_view kCountNotANumber = "Prelude.read: no parse";
 
 std::int64_t readCountLine(LineReader& input, TextEncoding encoding) {
-  std::optional<std::string_view> line;
-  try {
-    line = input.nextLine();
-  } catch (const ReadFailure& failure) {
-    throw FatalError(ioErrorText("<stdin>", "hGetLine", failure.errorNumber));
-  }
-  if (!line) throw FatalError(std::string(kCountEndOfFile));
-  const std::optional<std::u32string> text = decodeText(*line, encoding);
+  const std::string_view line = readInputLine(input, "hGetLine");
+  const std::optional<std::u32string> text = decodeText(line, encoding);
   if (!text) throw FatalError(std::string(kCountUndecodable));
   const std::optional<std::int64_t> count = readCount(*text);
   if (!count) throw FatalError(std::string(kCountNotANumber));

@@ -110,6 +110,15 @@ std::string_view ioErrorKind(int error) noexcept {
   }
 }
 
+std::string endOfFileText(std::string_view stream, std::string_view operation) {
+  std::string text;
+  text += stream;
+  text += ": ";
+  text += operation;
+  text += ": end of file";
+  return text;
+}
+
 std::string ioErrorText(std::string_view stream, std::string_view operation, int error) {
   std::string text;
   text += stream;

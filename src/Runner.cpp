@@ -11,22 +11,16 @@
 
 namespace taskary {
 
-namespace {
-
-constexpr std::string_view kEndOfInput = "<stdin>: Data.ByteString.hGetLine: end of file";
-
-std::string_view readQueryLine(LineReader& input) {
+std::string_view readInputLine(LineReader& input, std::string_view operation) {
   std::optional<std::string_view> line;
   try {
     line = input.nextLine();
   } catch (const ReadFailure& failure) {
-    throw FatalError(ioErrorText("<stdin>", "Data.ByteString.hGetLine", failure.errorNumber));
+    throw FatalError(ioErrorText("<stdin>", operation, failure.errorNumber));
   }
-  if (!line) throw FatalError(std::string(kEndOfInput));
+  if (!line) throw FatalError(endOfFileText("<stdin>", operation));
   return *line;
 }
-
-}  // namespace
 
 QueryResult performQuery(MonadTaskary& store, const QueryView& query) {
   struct Perform {
@@ -59,7 +53,7 @@ void runNQueries(MonadTaskary& store, std::int64_t count, LineReader& input, Ans
   // Reused from line to line, so that an add line allocates nothing.
   std::vector<std::string_view> tagScratch;
   for (std::int64_t step = 0; step < count; ++step) {
-    const std::string_view line = readQueryLine(input);
+    const std::string_view line = readInputLine(input, "Data.ByteString.hGetLine");
     const auto parsed = parseQueryView(line, tagScratch);
     if (const auto* error = std::get_if<TrivialError>(&parsed))
       throw FatalError(parseFailureText(line, *error));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "AnswerWriter.h"
 #include "LineReader.h"
@@ -12,6 +13,10 @@
 #include "Types.h"
 
 namespace taskary {
+
+/// The next line of standard input `input`. Throws FatalError naming
+/// `operation` when the input has ended or the read fails.
+std::string_view readInputLine(LineReader& input, std::string_view operation);
 
 /// Runs the one store operation that `query` asks for and wraps what it
 /// returned. Cannot fail; an index that no item has is still passed on.
