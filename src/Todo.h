@@ -2,8 +2,9 @@
 // TaskaryM, the store's implementation of the MonadTaskary interface.
 //
 // The store is one value owned by whoever runs it; each operation updates
-// it in place instead of copying it, so adding an item is amortised O(1)
-// and a search visits each item once.
+// it in place instead of copying it, so adding an item is amortised O(1).
+// A search tests each distinct word once and then visits only the items
+// that hold matching words (see SearchIndex.h).
 
 #pragma once
 
@@ -87,6 +88,7 @@ void done(Taskary& store, Index index);
 
 /// The items not done whose words match every search word and whose tags
 /// match every search tag, newest first; see subseq for what matches.
+/// The first search after items were added indexes them.
 TodoItemList search(const Taskary& store, const SearchParams& params);
 
 /// Whether the bytes of `term`, folded by lowerByte, occur in the folded
