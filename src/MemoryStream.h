@@ -24,9 +24,6 @@ class StringSource final : public ByteSource {
   /// After the bytes, throws ReadFailure(failWith) if it is not 0.
   std::size_t read(char* buffer, std::size_t capacity) override;
 
-  /// How many bytes have been read so far.
-  std::size_t consumed() const noexcept { return at_; }
-
  private:
   std::string_view bytes_;
   std::size_t chunk_;
