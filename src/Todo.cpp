@@ -1,7 +1,6 @@
 #include "Todo.h"
 
 #include <algorithm>
-#include <bit>
 #include <numeric>
 #include <optional>
 
@@ -34,33 +33,6 @@ std::uint64_t unionMask(const std::vector<Term>& terms) {
 bool covers(std::uint64_t mask, std::uint64_t wanted) {
   return (mask & wanted) == wanted;
 }
-
-// A set of item positions, one bit each.
-class PositionSet {
- public:
-  explicit PositionSet(std::size_t size) : bits_((size + 63) / 64) {}
-
-  void insert(std::size_t position) noexcept {
-    bits_[position / 64] |= std::uint64_t{1} << (position % 64);
-  }
-  void intersect(const PositionSet& other) noexcept {
-    for (std::size_t i = 0; i < bits_.size(); ++i) bits_[i] &= other.bits_[i];
-  }
-  /// Calls `visit` with each position, from the highest down.
-  template <class Visit>
-  void forEachDescending(Visit visit) const {
-    for (std::size_t i = bits_.size(); i-- > 0;) {
-      for (std::uint64_t word = bits_[i]; word != 0;) {
-        const int bit = 63 - std::countl_zero(word);
-        visit(i * 64 + static_cast<std::size_t>(bit));
-        word &= ~(std::uint64_t{1} << bit);
-      }
-    }
-  }
-
- private:
-  std::vector<std::uint64_t> bits_;
-};
 
 // The items that hold, for every term, a word of which the term is a
 // subsequence. Each distinct word is tested once per term; a word shorter
@@ -100,7 +72,7 @@ bool tagsMatch(const std::vector<Term>& terms, const TagsRef& tags) {
 // The copy rebuilds its search index when it is first searched.
 Taskary::Taskary(const Taskary& other)
     : items_(other.items_ ? std::make_shared<ItemTable>(*other.items_) : nullptr),
-      doneBits_(other.doneBits_) {}
+      done_(other.done_) {}
 
 Taskary& Taskary::operator=(const Taskary& other) {
   if (this != &other) *this = Taskary(other);
@@ -132,7 +104,7 @@ std::map<Index, std::vector<SearchWord>> Taskary::tyWords() const {
 
 bool operator==(const Taskary& a, const Taskary& b) {
   // The words follow from the descriptions, so equal items have equal words.
-  return a.tyTodos() == b.tyTodos() && a.doneBits_ == b.doneBits_;
+  return a.tyTodos() == b.tyTodos() && a.done_ == b.done_;
 }
 
 void appendTextForm(std::string& out, const Taskary& store, int precedence) {
@@ -147,14 +119,13 @@ Index add(Taskary& store, std::string_view description, std::span<const std::str
   if (!store.items_) store.items_ = std::make_shared<ItemTable>();
   const std::size_t position = store.items_->size();
   store.items_->append(Index{position}, description, tags);
-  if (position % 64 == 0) store.doneBits_.push_back(0);
+  store.done_.reserveUpTo(position + 1);
   return Index{position};
 }
 
 void done(Taskary& store, Index index) {
   if (index.getIndex() >= store.itemCount()) return;
-  const auto position = static_cast<std::size_t>(index.getIndex());
-  store.doneBits_[position / 64] |= std::uint64_t{1} << (position % 64);
+  store.done_.insert(static_cast<std::size_t>(index.getIndex()));
 }
 
 TodoItemList search(const Taskary& store, const SearchParams& params) {

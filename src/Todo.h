@@ -23,6 +23,7 @@
 #include "ByteClass.h"
 #include "FatalError.h"
 #include "ItemTable.h"
+#include "PositionSet.h"
 #include "SearchIndex.h"
 #include "TodoItemList.h"
 #include "Types.h"
@@ -55,15 +56,13 @@ class Taskary {
   friend TodoItemList search(const Taskary& store, const SearchParams& params);
 
   std::size_t itemCount() const noexcept { return items_ ? items_->size() : 0; }
-  bool isDone(std::size_t position) const noexcept {
-    return (doneBits_[position / 64] >> (position % 64) & 1) != 0;
-  }
+  bool isDone(std::size_t position) const noexcept { return done_.contains(position); }
 
   // Created at the first add, so an empty store allocates nothing. Shared
   // with the lists that searches return; they only see items already there.
   std::shared_ptr<ItemTable> items_;
-  // One bit per item; only items that exist can be marked.
-  std::vector<std::uint64_t> doneBits_;
+  // Only items that exist can be marked.
+  PositionSet done_;
   // Derived from the items by the first search after they were added, so
   // that runs without searches never pay for it; it changes no result,
   // which is why a search may extend it through a const store.
