@@ -88,7 +88,8 @@ TodoItemList Taskary::tyTodos() const {
 std::set<Index> Taskary::tyDone() const {
   std::set<Index> marked;
   for (std::size_t position = 0; position < itemCount(); ++position) {
-    if (isDone(position)) marked.insert(marked.end(), items_->item(position).tiIndex);
+    // An item's index is its position in the table.
+    if (isDone(position)) marked.insert(marked.end(), Index{position});
   }
   return marked;
 }
