@@ -24,20 +24,12 @@ class PositionSet {
   void insert(std::size_t position) noexcept {
     bits_[position / 64] |= std::uint64_t{1} << (position % 64);
   }
-  /// Keeps only the members that `other`, of the same room, also has.
-  void intersect(const PositionSet& other) noexcept {
-    for (std::size_t i = 0; i < bits_.size(); ++i) bits_[i] &= other.bits_[i];
-  }
-
-  /// Calls `visit` with each member, from the highest down.
+  /// Calls `visit` with each member, from the lowest up.
   template <class Visit>
-  void forEachDescending(Visit visit) const {
-    for (std::size_t i = bits_.size(); i-- > 0;) {
-      for (std::uint64_t word = bits_[i]; word != 0;) {
-        const int bit = 63 - std::countl_zero(word);
-        visit(i * 64 + static_cast<std::size_t>(bit));
-        word &= ~(std::uint64_t{1} << bit);
-      }
+  void forEachAscending(Visit visit) const {
+    for (std::size_t i = 0; i < bits_.size(); ++i) {
+      for (std::uint64_t word = bits_[i]; word != 0; word &= word - 1)
+        visit(i * 64 + static_cast<std::size_t>(std::countr_zero(word)));
     }
   }
 

@@ -1,10 +1,11 @@
 // What searches know about the items beyond the items themselves: every
-// distinct word of every description, with the positions of the items
-// that hold it, and a summary of each item's tags.
+// distinct word of every description, folded to lower case, with the
+// positions of the items that hold it, and a summary of each item's tags.
 //
 // A search word then needs testing only against each distinct word once,
 // and the items it can match come from the positions of the words it
-// matched, instead of from a pass over every word of every item.
+// matched, instead of from a pass over every word of every item. Matching
+// folds case, so words that differ only in case are one word here.
 //
 // Masks: every byte is given one bit of a 64-bit mask by its lower-case
 // form (each of the 61 folded letters a bit of its own; other bytes share
@@ -19,9 +20,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "ItemTable.h"
@@ -31,29 +31,81 @@ namespace taskary {
 /// The mask of the folded bytes of `bytes`.
 std::uint64_t foldedMask(std::string_view bytes) noexcept;
 
+/// The ascending positions of the items that hold one word, kept as the
+/// gaps between them in LEB128 bytes: most gaps of a common word take one
+/// byte, and no position is too large to keep.
+class Postings {
+ public:
+  std::size_t size() const noexcept { return count_; }
+
+  /// Adds `position`, which is no smaller than any position added before;
+  /// adding the last one again changes nothing.
+  void add(std::size_t position) {
+    if (count_ != 0 && position == last_) return;
+    appendVarint(gaps_, position - last_);
+    last_ = position;
+    ++count_;
+  }
+
+  /// Calls `visit` with each position, ascending.
+  template <class Visit>
+  void forEach(Visit visit) const {
+    const char* in = gaps_.data();
+    std::size_t position = 0;
+    for (std::size_t i = 0; i < count_; ++i) {
+      position += readVarint(in);
+      visit(position);
+    }
+  }
+
+ private:
+  std::vector<char> gaps_;
+  std::size_t last_ = 0;
+  std::size_t count_ = 0;
+};
+
 class SearchIndex {
  public:
-  /// One distinct searchable word, seen in place in the first description
-  /// that holds it, with the positions of the items that hold it, ascending.
+  /// One distinct searchable word: its folded bytes and their mask.
   struct Word {
-    std::string_view bytes;
+    std::string bytes;
     std::uint64_t mask;
-    std::vector<std::size_t> positions;
   };
 
   /// Indexes the items of `table` that are not indexed yet; items never
   /// change, so what is indexed stays right.
   void catchUp(const ItemTable& table);
 
-  /// Every distinct word, in order of first appearance.
-  std::span<const Word> words() const noexcept { return words_; }
+  /// How many distinct words there are; their ids run from 0.
+  std::size_t wordCount() const noexcept { return words_.size(); }
+  /// A word by id, in order of first appearance.
+  const Word& word(std::size_t id) const noexcept { return words_[id]; }
+  /// The positions of the items that hold that word.
+  const Postings& postings(std::size_t id) const noexcept { return postings_[id]; }
 
   /// The union of the masks of the item's tags.
   std::uint64_t tagMask(std::size_t position) const noexcept { return tagMasks_[position]; }
 
  private:
+  // A word as the scan of a description finds it.
+  struct Found;
+  // A place of the dictionary: a word's first eight folded bytes, its
+  // length (saturated; longer words are compared whole) and its id plus
+  // one (0: free), so that most lookups end at their first place without
+  // touching the word itself.
+  struct Slot {
+    std::uint64_t prefix = 0;
+    std::size_t idPlusOne = 0;
+    std::uint32_t length = 0;
+  };
+
+  void indexDescription(std::string_view description, std::size_t position);
+  std::size_t wordId(const Found& found, std::string_view original);
+  void grow();
+
   std::vector<Word> words_;
-  std::unordered_map<std::string_view, std::size_t> wordIds_;
+  std::vector<Postings> postings_;
+  std::vector<Slot> slots_;
   std::vector<std::uint64_t> tagMasks_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <optional>
 
 #include "TextForm.h"
 
@@ -34,30 +33,85 @@ bool covers(std::uint64_t mask, std::uint64_t wanted) {
   return (mask & wanted) == wanted;
 }
 
-// The items that hold, for every term, a word of which the term is a
-// subsequence. Each distinct word is tested once per term; a word shorter
-// than the term, or whose mask lacks one of its letters, cannot match.
-std::optional<PositionSet> itemsMatchingWords(const SearchIndex& index,
-                                              const std::vector<Term>& terms, std::size_t items) {
-  std::optional<PositionSet> matching;
-  for (const Term& term : terms) {
+// The distinct words that contain a term, and how many item positions
+// they hold together.
+struct TermMatch {
+  std::vector<std::size_t> wordIds;
+  std::size_t positions = 0;
+};
+
+// Each distinct word is tested once; a word shorter than the term, or whose
+// mask lacks one of its letters, cannot match.
+TermMatch matchTerm(const SearchIndex& index, const Term& term) {
+  TermMatch match;
+  for (std::size_t id = 0; id < index.wordCount(); ++id) {
+    const SearchIndex::Word& word = index.word(id);
+    if (word.bytes.size() < term.bytes.size() || !covers(word.mask, term.mask) ||
+        !subseq(term.bytes, word.bytes))
+      continue;
+    match.wordIds.push_back(id);
+    match.positions += index.postings(id).size();
+  }
+  return match;
+}
+
+// The positions that the matched words hold, ascending, each once.
+std::vector<std::size_t> positionsOf(const SearchIndex& index, const TermMatch& match,
+                                     std::size_t items) {
+  std::vector<std::size_t> positions;
+  positions.reserve(match.positions);
+  auto keep = [&positions](std::size_t position) { positions.push_back(position); };
+  if (match.wordIds.size() == 1) {
+    index.postings(match.wordIds.front()).forEach(keep);
+  } else if (match.positions * 16 < items) {
+    for (std::size_t id : match.wordIds) index.postings(id).forEach(keep);
+    std::ranges::sort(positions);
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  } else {
     PositionSet holders(items);
-    bool any = false;
-    for (const SearchIndex::Word& word : index.words()) {
-      if (word.bytes.size() < term.bytes.size() || !covers(word.mask, term.mask) ||
-          !subseq(term.bytes, word.bytes))
-        continue;
-      any = true;
-      for (std::size_t position : word.positions) holders.insert(position);
-    }
-    if (!any) return std::nullopt;
-    if (matching) {
-      matching->intersect(holders);
+    for (std::size_t id : match.wordIds)
+      index.postings(id).forEach([&holders](std::size_t position) { holders.insert(position); });
+    holders.forEachAscending(keep);
+  }
+  return positions;
+}
+
+// Checking a candidate's own words costs about as much as marking this many
+// positions of a term's words.
+constexpr std::size_t kCandidateCheckCost = 32;
+
+// The items that hold, for every term, a word of which the term is a
+// subsequence, ascending. Starts from the term whose words hold the fewest
+// positions; each further term either marks its positions, or, when the
+// candidates left are few, is checked against each candidate's own words.
+std::vector<std::size_t> itemsMatchingWords(const SearchIndex& index, const ItemTable& table,
+                                            const std::vector<Term>& terms) {
+  std::vector<std::pair<TermMatch, const Term*>> matches;
+  matches.reserve(terms.size());
+  for (const Term& term : terms) {
+    matches.emplace_back(matchTerm(index, term), &term);
+    if (matches.back().first.wordIds.empty()) return {};
+  }
+  std::ranges::sort(matches, {}, [](const auto& match) { return match.first.positions; });
+
+  const std::size_t items = table.size();
+  std::vector<std::size_t> candidates = positionsOf(index, matches.front().first, items);
+  for (std::size_t t = 1; t < matches.size() && !candidates.empty(); ++t) {
+    const auto& [match, term] = matches[t];
+    if (candidates.size() * kCandidateCheckCost < match.positions) {
+      std::erase_if(candidates, [&](std::size_t position) {
+        return !anyDescriptionWord(table.item(position).tiDescription,
+                                   [term](std::string_view word) { return subseq(term->bytes, word); });
+      });
     } else {
-      matching = std::move(holders);
+      PositionSet holders(items);
+      for (std::size_t id : match.wordIds)
+        index.postings(id).forEach([&holders](std::size_t position) { holders.insert(position); });
+      std::erase_if(candidates,
+                    [&holders](std::size_t position) { return !holders.contains(position); });
     }
   }
-  return matching;
+  return candidates;
 }
 
 bool tagsMatch(const std::vector<Term>& terms, const TagsRef& tags) {
@@ -154,9 +208,9 @@ TodoItemList search(const Taskary& store, const SearchParams& params) {
   if (words.empty()) {
     found.reserve(itemCount);
     for (std::size_t position = itemCount; position-- > 0;) consider(position);
-  } else if (const std::optional<PositionSet> candidates =
-                 itemsMatchingWords(index, words, itemCount)) {
-    candidates->forEachDescending(consider);
+  } else {
+    const std::vector<std::size_t> candidates = itemsMatchingWords(index, items, words);
+    std::for_each(candidates.rbegin(), candidates.rend(), consider);
   }
   return TodoItemList(store.items_, std::move(found));
 }

@@ -26,6 +26,13 @@ inline char* writeVarint(char* out, std::uint64_t value) noexcept {
   return out;
 }
 
+/// Appends `value` to a growable byte container, as writeVarint writes it.
+template <class Bytes>
+void appendVarint(Bytes& out, std::uint64_t value) {
+  for (; value >= 0x80; value >>= 7) out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+  out.push_back(static_cast<char>(value));
+}
+
 /// Reads one value written by writeVarint and advances `in` past it.
 inline std::uint64_t readVarint(const char*& in) noexcept {
   std::uint64_t value = 0;

@@ -265,5 +265,47 @@ TEST(Store, SearchAgreesWithTheRulesAppliedLiterally) {
   }
 }
 
+// A larger store over a skewed vocabulary: some words far more common than
+// others, words past eight bytes that share long prefixes or differ only in
+// case, and searches between the adds, so that the index grows, catches up
+// and takes each of its ways of narrowing candidates.
+TEST(Store, SearchOverASkewedVocabularyAgreesWithTheRulesAppliedLiterally) {
+  std::uint64_t state = 777;
+  auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return state >> 33;
+  };
+  std::vector<std::string> vocabulary;
+  for (int i = 0; i < 1500; ++i) {
+    std::string word = i % 3 == 0 ? "abcdefghij"s : ""s;
+    for (std::uint64_t n = 1 + next() % 12; n > 0; --n) word += "abcdeABCDE\xE0\xC0"[next() % 12];
+    vocabulary.push_back(word);
+  }
+  // Favours the first words, as natural text does.
+  auto pick = [&] { return vocabulary[next() % (1 + next() % vocabulary.size())]; };
+  Taskary store;
+  for (int round = 0; round < 4000; ++round) {
+    std::string description;
+    for (std::uint64_t n = 1 + next() % 6; n > 0; --n) description += pick() + (next() % 5 ? " " : "1 ");
+    std::vector<std::string> tags(next() % 2);
+    for (std::string& tag : tags) tag = pick().substr(0, 4);
+    const std::vector<std::string_view> tagViews(tags.begin(), tags.end());
+    add(store, description, tagViews);
+    if (next() % 8 == 0) done(store, Index{next() % (store.tyTodos().size() + 2)});
+    if (round % 97 != 0) continue;
+    for (int s = 0; s < 5; ++s) {
+      SearchParams query;
+      for (std::uint64_t i = 1 + next() % 3; i > 0; --i) {
+        const std::string word = pick();
+        query.spWords.emplace_back(word.substr(next() % word.size(), 1 + next() % 8));
+      }
+      if (next() % 3 == 0) query.spTags.emplace_back(pick().substr(0, 2));
+      EXPECT_EQ(indexes(search(store, query)),
+                referenceSearch(store.tyTodos().toVector(), store.tyDone(), query))
+          << textForm(query);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace taskary
