@@ -62,18 +62,18 @@ inline char* writeDecimal(char* out, std::uint64_t value) noexcept {
   const std::size_t length = decimalLength(value);
   char* const end = out + length;
   if (length <= 8) {
-    // The common case, every index below a hundred million: eight digits
-    // from two table entries, of which the last `length` are kept.
-    char digits[8];
+    // The common case, every index below a hundred million, read straight
+    // from the four-digit table. Of a number's high four digits only the
+    // last `length - 4` are its own; the four bytes copied for them run on
+    // into the next table entry, and the low four digits overwrite those.
     const auto high = static_cast<std::uint32_t>(value / 10000);
     const auto low = static_cast<std::uint32_t>(value % 10000);
-    std::memcpy(digits, detail::kDigitQuads.data() + 4 * high, 4);
-    std::memcpy(digits + 4, detail::kDigitQuads.data() + 4 * low, 4);
-    const char* kept = digits + 8 - length;
+    const char* const table = detail::kDigitQuads.data();
     if (length >= 4) {
-      std::memcpy(out, kept, 4);
-      std::memcpy(end - 4, digits + 4, 4);
+      std::memcpy(out, table + 4 * high + 8 - length, 4);
+      std::memcpy(end - 4, table + 4 * low, 4);
     } else {
+      const char* const kept = table + 4 * low + 4 - length;
       for (std::size_t i = 0; i < length; ++i) out[i] = kept[i];
     }
     return end;
