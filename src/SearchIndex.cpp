@@ -71,6 +71,13 @@ struct SearchIndex::Found {
   std::size_t length;
 };
 
+struct SearchIndex::FoundWord {
+  Found found;
+  std::string_view original;
+  std::size_t position;
+  std::size_t id;
+};
+
 namespace {
 
 // Builds a word's prefix and hash from its folded bytes, eight at a time,
@@ -112,18 +119,6 @@ std::uint64_t foldedMask(std::string_view bytes) noexcept {
   return mask;
 }
 
-void SearchIndex::catchUp(const ItemTable& table) {
-  for (std::size_t position = tagMasks_.size(); position < table.size(); ++position) {
-    const TodoItemRef item = table.item(position);
-    indexDescription(item.tiDescription, position);
-    std::uint64_t tags = 0;
-    for (std::string_view tag : item.tiTags) tags |= foldedMask(tag);
-    // Last, so that an item whose indexing was cut short is indexed again;
-    // postings ignore a position added twice in a row.
-    tagMasks_.push_back(tags);
-  }
-}
-
 namespace {
 
 // What the scan of a description needs of a byte, in one load: its folded
@@ -146,8 +141,38 @@ constexpr std::array<std::uint32_t, 256> kScanInfo = makeScanInfo();
 
 }  // namespace
 
+// Items are indexed a group at a time: their words are found first, then
+// looked up, then their postings extended, each step over the whole group
+// with the memory of the next step fetched ahead. The words of a group
+// then wait for memory together instead of one after another.
+void SearchIndex::catchUp(const ItemTable& table) {
+  constexpr std::size_t kGroup = 32;
+  std::vector<FoundWord> words;
+  while (tagMasks_.size() < table.size()) {
+    const std::size_t first = tagMasks_.size();
+    const std::size_t end = std::min(table.size(), first + kGroup);
+    words.clear();
+    for (std::size_t position = first; position < end; ++position)
+      findWords(table.item(position).tiDescription, position, words);
+    for (FoundWord& word : words) {
+      word.id = wordId(word.found, word.original);
+      __builtin_prefetch(&postings_[word.id]);
+    }
+    for (const FoundWord& word : words) postings_[word.id].prefetchEnd();
+    for (const FoundWord& word : words) postings_[word.id].add(word.position);
+    // Last, so that a group whose indexing was cut short is indexed again;
+    // postings ignore positions that they already reach.
+    for (std::size_t position = first; position < end; ++position) {
+      std::uint64_t tags = 0;
+      for (std::string_view tag : table.item(position).tiTags) tags |= foldedMask(tag);
+      tagMasks_.push_back(tags);
+    }
+  }
+}
+
 // Folds, hashes and masks each word in the one pass that finds it.
-void SearchIndex::indexDescription(std::string_view description, std::size_t position) {
+void SearchIndex::findWords(std::string_view description, std::size_t position,
+                            std::vector<FoundWord>& words) const {
   const auto* const bytes = reinterpret_cast<const unsigned char*>(description.data());
   const std::size_t size = description.size();
   std::size_t at = 0;
@@ -170,9 +195,9 @@ void SearchIndex::indexDescription(std::string_view description, std::size_t pos
       if ((info & kScanSpace) != 0) break;
     }
     if (letters == 0) continue;
-    // A word twice in one description lists its item once.
-    postings_[wordId(hasher.finish<Found>(mask), description.substr(start, at - start))].add(
-        position);
+    const Found found = hasher.finish<Found>(mask);
+    if (!slots_.empty()) __builtin_prefetch(&slots_[found.hash & (slots_.size() - 1)]);
+    words.push_back(FoundWord{found, description.substr(start, at - start), position, 0});
   }
 }
 

@@ -38,14 +38,17 @@ class Postings {
  public:
   std::size_t size() const noexcept { return count_; }
 
-  /// Adds `position`, which is no smaller than any position added before;
-  /// adding the last one again changes nothing.
+  /// Adds `position`; a position no greater than the last one added
+  /// changes nothing.
   void add(std::size_t position) {
-    if (count_ != 0 && position == last_) return;
+    if (count_ != 0 && position <= last_) return;
     appendVarint(gaps_, position - last_);
     last_ = position;
     ++count_;
   }
+
+  /// Asks for the memory that the next add writes.
+  void prefetchEnd() const noexcept { __builtin_prefetch(gaps_.data() + gaps_.size()); }
 
   /// Calls `visit` with each position, ascending.
   template <class Visit>
@@ -89,6 +92,8 @@ class SearchIndex {
  private:
   // A word as the scan of a description finds it.
   struct Found;
+  // The same with where it was found, and its id once it is looked up.
+  struct FoundWord;
   // A place of the dictionary: a word's first eight folded bytes, its
   // length (saturated; longer words are compared whole) and its id plus
   // one (0: free), so that most lookups end at their first place without
@@ -99,7 +104,8 @@ class SearchIndex {
     std::uint32_t length = 0;
   };
 
-  void indexDescription(std::string_view description, std::size_t position);
+  void findWords(std::string_view description, std::size_t position,
+                 std::vector<FoundWord>& words) const;
   std::size_t wordId(const Found& found, std::string_view original);
   void grow();
 
