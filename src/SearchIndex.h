@@ -14,105 +14,55 @@
 //
 // The index follows from the items alone, and is built by the first
 // search after they were added: it changes how fast a search is, never
-// what it finds.
+// what it finds. Many items at once are indexed on several threads: each
+// finds the words of a share of the items, then each extends the shards
+// of the dictionary that fall to it.
 
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "ItemTable.h"
+#include "WordShard.h"
 
 namespace taskary {
 
 /// The mask of the folded bytes of `bytes`.
 std::uint64_t foldedMask(std::string_view bytes) noexcept;
 
-/// The ascending positions of the items that hold one word, kept as the
-/// gaps between them in LEB128 bytes: most gaps of a common word take one
-/// byte, and no position is too large to keep.
-class Postings {
- public:
-  std::size_t size() const noexcept { return count_; }
-
-  /// Adds `position`; a position no greater than the last one added
-  /// changes nothing.
-  void add(std::size_t position) {
-    if (count_ != 0 && position <= last_) return;
-    appendVarint(gaps_, position - last_);
-    last_ = position;
-    ++count_;
-  }
-
-  /// Asks for the memory that the next add writes.
-  void prefetchEnd() const noexcept { __builtin_prefetch(gaps_.data() + gaps_.size()); }
-
-  /// Calls `visit` with each position, ascending.
-  template <class Visit>
-  void forEach(Visit visit) const {
-    const char* in = gaps_.data();
-    std::size_t position = 0;
-    for (std::size_t i = 0; i < count_; ++i) {
-      position += readVarint(in);
-      visit(position);
-    }
-  }
-
- private:
-  std::vector<char> gaps_;
-  std::size_t last_ = 0;
-  std::size_t count_ = 0;
-};
-
 class SearchIndex {
  public:
-  /// One distinct searchable word: its folded bytes and their mask.
-  struct Word {
-    std::string bytes;
-    std::uint64_t mask;
-  };
+  using Word = WordShard::Word;
 
   /// Indexes the items of `table` that are not indexed yet; items never
   /// change, so what is indexed stays right.
   void catchUp(const ItemTable& table);
 
-  /// How many distinct words there are; their ids run from 0.
-  std::size_t wordCount() const noexcept { return words_.size(); }
-  /// A word by id, in order of first appearance.
-  const Word& word(std::size_t id) const noexcept { return words_[id]; }
-  /// The positions of the items that hold that word.
-  const Postings& postings(std::size_t id) const noexcept { return postings_[id]; }
+  /// Calls `visit` with every distinct word and its postings, in no
+  /// particular order.
+  template <class Visit>
+  void forEachWord(Visit visit) const {
+    for (const WordShard& shard : shards_) {
+      for (std::size_t id = 0; id < shard.wordCount(); ++id) visit(shard.word(id), shard.postings(id));
+    }
+  }
 
   /// The union of the masks of the item's tags.
   std::uint64_t tagMask(std::size_t position) const noexcept { return tagMasks_[position]; }
 
  private:
-  // A word as the scan of a description finds it.
-  struct Found;
-  // The same with where it was found, and its id once it is looked up.
-  struct FoundWord;
-  // A place of the dictionary: a word's first eight folded bytes, its
-  // length (saturated; longer words are compared whole) and its id plus
-  // one (0: free), so that most lookups end at their first place without
-  // touching the word itself.
-  struct Slot {
-    std::uint64_t prefix = 0;
-    std::size_t idPlusOne = 0;
-    std::uint32_t length = 0;
-  };
+  static constexpr std::size_t kShards = 8;
 
-  void findWords(std::string_view description, std::size_t position,
-                 std::vector<FoundWord>& words) const;
-  std::size_t wordId(const Found& found, std::string_view original);
-  void grow();
+  void catchUpRange(const ItemTable& table, std::size_t first, std::size_t end);
 
-  std::vector<Word> words_;
-  std::vector<Postings> postings_;
-  std::vector<Slot> slots_;
+  std::array<WordShard, kShards> shards_;
   std::vector<std::uint64_t> tagMasks_;
+  // Scratch of catchUp: the words found, by part and by shard.
+  std::vector<std::array<std::vector<FoundWord>, kShards>> found_;
 };
 
 }  // namespace taskary

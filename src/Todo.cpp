@@ -33,10 +33,10 @@ bool covers(std::uint64_t mask, std::uint64_t wanted) {
   return (mask & wanted) == wanted;
 }
 
-// The distinct words that contain a term, and how many item positions
-// they hold together.
+// The postings of the distinct words that contain a term, and how many
+// item positions they hold together.
 struct TermMatch {
-  std::vector<std::size_t> wordIds;
+  std::vector<const Postings*> postings;
   std::size_t positions = 0;
 };
 
@@ -44,34 +44,37 @@ struct TermMatch {
 // mask lacks one of its letters, cannot match.
 TermMatch matchTerm(const SearchIndex& index, const Term& term) {
   TermMatch match;
-  for (std::size_t id = 0; id < index.wordCount(); ++id) {
-    const SearchIndex::Word& word = index.word(id);
+  index.forEachWord([&](const SearchIndex::Word& word, const Postings& postings) {
     if (word.bytes.size() < term.bytes.size() || !covers(word.mask, term.mask) ||
         !subseq(term.bytes, word.bytes))
-      continue;
-    match.wordIds.push_back(id);
-    match.positions += index.postings(id).size();
-  }
+      return;
+    match.postings.push_back(&postings);
+    match.positions += postings.size();
+  });
   return match;
 }
 
+// Marks every position that the matched words hold.
+PositionSet holdersOf(const TermMatch& match, std::size_t items) {
+  PositionSet holders(items);
+  for (const Postings* postings : match.postings)
+    postings->forEach([&holders](std::size_t position) { holders.insert(position); });
+  return holders;
+}
+
 // The positions that the matched words hold, ascending, each once.
-std::vector<std::size_t> positionsOf(const SearchIndex& index, const TermMatch& match,
-                                     std::size_t items) {
+std::vector<std::size_t> positionsOf(const TermMatch& match, std::size_t items) {
   std::vector<std::size_t> positions;
   positions.reserve(match.positions);
   auto keep = [&positions](std::size_t position) { positions.push_back(position); };
-  if (match.wordIds.size() == 1) {
-    index.postings(match.wordIds.front()).forEach(keep);
+  if (match.postings.size() == 1) {
+    match.postings.front()->forEach(keep);
   } else if (match.positions * 16 < items) {
-    for (std::size_t id : match.wordIds) index.postings(id).forEach(keep);
+    for (const Postings* postings : match.postings) postings->forEach(keep);
     std::ranges::sort(positions);
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
   } else {
-    PositionSet holders(items);
-    for (std::size_t id : match.wordIds)
-      index.postings(id).forEach([&holders](std::size_t position) { holders.insert(position); });
-    holders.forEachAscending(keep);
+    holdersOf(match, items).forEachAscending(keep);
   }
   return positions;
 }
@@ -90,12 +93,12 @@ std::vector<std::size_t> itemsMatchingWords(const SearchIndex& index, const Item
   matches.reserve(terms.size());
   for (const Term& term : terms) {
     matches.emplace_back(matchTerm(index, term), &term);
-    if (matches.back().first.wordIds.empty()) return {};
+    if (matches.back().first.postings.empty()) return {};
   }
   std::ranges::sort(matches, {}, [](const auto& match) { return match.first.positions; });
 
   const std::size_t items = table.size();
-  std::vector<std::size_t> candidates = positionsOf(index, matches.front().first, items);
+  std::vector<std::size_t> candidates = positionsOf(matches.front().first, items);
   for (std::size_t t = 1; t < matches.size() && !candidates.empty(); ++t) {
     const auto& [match, term] = matches[t];
     if (candidates.size() * kCandidateCheckCost < match.positions) {
@@ -104,9 +107,7 @@ std::vector<std::size_t> itemsMatchingWords(const SearchIndex& index, const Item
                                    [term](std::string_view word) { return subseq(term->bytes, word); });
       });
     } else {
-      PositionSet holders(items);
-      for (std::size_t id : match.wordIds)
-        index.postings(id).forEach([&holders](std::size_t position) { holders.insert(position); });
+      const PositionSet holders = holdersOf(match, items);
       std::erase_if(candidates,
                     [&holders](std::size_t position) { return !holders.contains(position); });
     }

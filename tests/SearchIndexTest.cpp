@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,15 +25,16 @@ TEST(Postings, KeepsAscendingPositionsAcrossWideGapsAndIgnoresARepeat) {
   EXPECT_EQ(postings.size(), expected.size());
 }
 
-// The distinct words of the index, each as "folded bytes: positions".
+// The distinct words of the index, each as "folded bytes: positions",
+// sorted: the index keeps them in no particular order.
 std::vector<std::string> dictionary(const SearchIndex& index) {
   std::vector<std::string> out;
-  for (std::size_t id = 0; id < index.wordCount(); ++id) {
-    std::string entry = index.word(id).bytes + ":";
-    for (std::size_t position : positions(index.postings(id)))
-      entry += " " + std::to_string(position);
+  index.forEachWord([&out](const SearchIndex::Word& word, const Postings& postings) {
+    std::string entry = word.bytes + ":";
+    for (std::size_t position : positions(postings)) entry += " " + std::to_string(position);
     out.push_back(entry);
-  }
+  });
+  std::sort(out.begin(), out.end());
   return out;
 }
 
@@ -44,39 +46,50 @@ TEST(SearchIndex, FoldsCaseListsEachItemOnceAndSkipsPiecesWithOtherBytes) {
   SearchIndex index;
   index.catchUp(table);
   const std::vector<std::string> expected = {
-      "the: 0",
-      "\xE0t\xE0: 0",
-      "abcdefghij: 1",
-      "abcdefghik: 1",
       "abcdefgh: 1",
+      "abcdefghij: 1",
       "abcdefghijabcdefghij: 2",
       "abcdefghijabcdefghik: 2",
+      "abcdefghik: 1",
+      "the: 0",
+      "\xE0t\xE0: 0",
   };
   EXPECT_EQ(dictionary(index), expected);
 }
 
-TEST(SearchIndex, FindsEveryWordAgainAfterGrowingAndCatchingUpInSteps) {
+// Item i holds word i and word i / 2, so word k is in items k, 2k and
+// 2k + 1. Indexed in one go, many items are shared among threads; indexed
+// in steps, the dictionary grows between them. Both give every word its
+// items.
+TEST(SearchIndex, FindsEveryWordWhetherIndexedInOneGoOrInSteps) {
   ItemTable table;
-  SearchIndex index;
+  SearchIndex inSteps;
   std::vector<std::string> words;
-  for (int i = 0; i < 3000; ++i) {
+  constexpr int kItems = 60000;
+  for (int i = 0; i < kItems; ++i) {
     std::string word;
     for (int n = i + 1; n > 0; n /= 26) word += static_cast<char>('a' + n % 26);
     if (i % 2 == 1) word += "suffixpastwordsize";
     words.push_back(word);
     const std::string description = word + " " + words[static_cast<std::size_t>(i) / 2];
     table.append(Index{static_cast<std::uint64_t>(i)}, description, {});
-    if (i % 1000 == 0) index.catchUp(table);
+    if (i % 1000 == 0) inSteps.catchUp(table);
   }
-  index.catchUp(table);
-  ASSERT_EQ(index.wordCount(), words.size());
-  for (std::size_t id = 0; id < words.size(); ++id) {
-    ASSERT_EQ(index.word(id).bytes, words[id]);
-    std::vector<std::size_t> expected = {id};
-    if (2 * id + 1 < words.size() && id != 0) expected = {id, 2 * id, 2 * id + 1};
-    if (id == 0) expected = {0, 1};
-    EXPECT_EQ(positions(index.postings(id)), expected) << words[id];
+  inSteps.catchUp(table);
+  SearchIndex inOneGo;
+  inOneGo.catchUp(table);
+
+  std::vector<std::string> expected;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    std::string entry = words[k] + ": " + std::to_string(k);
+    if (k == 0) entry += " 1";
+    if (k != 0 && 2 * k + 1 < words.size())
+      entry += " " + std::to_string(2 * k) + " " + std::to_string(2 * k + 1);
+    expected.push_back(entry);
   }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_TRUE(dictionary(inSteps) == expected);
+  EXPECT_TRUE(dictionary(inOneGo) == expected);
 }
 
 TEST(SearchIndex, SummarisesTags) {

@@ -1,0 +1,87 @@
+#include "WordShard.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "ByteClass.h"
+
+namespace taskary {
+
+namespace {
+
+std::uint32_t saturatedLength(std::size_t length) noexcept {
+  return static_cast<std::uint32_t>(
+      std::min<std::size_t>(length, std::numeric_limits<std::uint32_t>::max()));
+}
+
+bool equalsFolded(std::string_view folded, std::string_view original) noexcept {
+  return folded.size() == original.size() &&
+         std::equal(folded.begin(), folded.end(), original.begin(), [](char f, char o) {
+           return static_cast<unsigned char>(f) == lowerByte(static_cast<unsigned char>(o));
+         });
+}
+
+std::string foldedCopy(std::string_view original) {
+  std::string folded(original);
+  for (char& c : folded) c = static_cast<char>(lowerByte(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+// The words are taken a group at a time: looked up, then their postings
+// extended, each step over the whole group with the memory of the next
+// step fetched ahead, so that the group's waits for memory overlap.
+constexpr std::size_t kGroup = 64;
+
+}  // namespace
+
+void WordShard::addAll(std::span<const FoundWord> found) {
+  for (std::size_t first = 0; first < found.size(); first += kGroup) {
+    const std::span<const FoundWord> group = found.subspan(first, std::min(kGroup, found.size() - first));
+    if (!slots_.empty()) {
+      for (const FoundWord& word : group)
+        __builtin_prefetch(&slots_[word.hash & (slots_.size() - 1)]);
+    }
+    ids_.clear();
+    for (const FoundWord& word : group) {
+      ids_.push_back(wordId(word));
+      __builtin_prefetch(&postings_[ids_.back()]);
+    }
+    for (const std::size_t id : ids_) postings_[id].prefetchEnd();
+    for (std::size_t i = 0; i < group.size(); ++i) postings_[ids_[i]].add(group[i].position);
+  }
+}
+
+std::size_t WordShard::wordId(const FoundWord& found) {
+  if ((words_.size() + 1) * 2 > slots_.size()) grow();
+  const std::size_t last = slots_.size() - 1;
+  const std::size_t size = found.original.size();
+  const std::uint32_t length = saturatedLength(size);
+  for (std::size_t at = found.hash & last;; at = (at + 1) & last) {
+    Slot& slot = slots_[at];
+    if (slot.idPlusOne == 0) {
+      words_.push_back(Word{foldedCopy(found.original), found.mask});
+      postings_.emplace_back();
+      slot = Slot{found.prefix, words_.size(), length};
+      return words_.size() - 1;
+    }
+    if (slot.prefix == found.prefix && slot.length == length &&
+        (size <= 8 || equalsFolded(words_[slot.idPlusOne - 1].bytes, found.original)))
+      return slot.idPlusOne - 1;
+  }
+}
+
+// Doubles the dictionary's places, so that at most half are ever taken.
+void WordShard::grow() {
+  std::vector<Slot> slots(std::max<std::size_t>(256, slots_.size() * 2));
+  const std::size_t last = slots.size() - 1;
+  for (std::size_t id = 0; id < words_.size(); ++id) {
+    WordHasher hasher;
+    for (const char c : words_[id].bytes) hasher.push(static_cast<unsigned char>(c));
+    std::size_t at = hasher.hash() & last;
+    while (slots[at].idPlusOne != 0) at = (at + 1) & last;
+    slots[at] = Slot{hasher.prefix(), id + 1, saturatedLength(words_[id].bytes.size())};
+  }
+  slots_ = std::move(slots);
+}
+
+}  // namespace taskary

@@ -1,0 +1,57 @@
+// One part of the search index's dictionary: the distinct words whose hash
+// falls to it, each with the positions of the items that hold it.
+//
+// The index splits its words among shards so that each can be extended on
+// a thread of its own; a shard is only ever used by one thread at a time.
+
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Postings.h"
+#include "WordHash.h"
+
+namespace taskary {
+
+class WordShard {
+ public:
+  /// One distinct word: its folded bytes and their mask.
+  struct Word {
+    std::string bytes;
+    std::uint64_t mask;
+  };
+
+  std::size_t wordCount() const noexcept { return words_.size(); }
+  /// A word by id; ids run from 0 in order of first appearance.
+  const Word& word(std::size_t id) const noexcept { return words_[id]; }
+  const Postings& postings(std::size_t id) const noexcept { return postings_[id]; }
+
+  /// Adds each found word's position to its postings, the word first when
+  /// it is new. Positions of one word come in ascending order.
+  void addAll(std::span<const FoundWord> found);
+
+ private:
+  // A place of the dictionary: a word's first eight folded bytes, its
+  // length (saturated; longer words are compared whole) and its id plus
+  // one (0: free), so that most lookups end at their first place without
+  // touching the word itself.
+  struct Slot {
+    std::uint64_t prefix = 0;
+    std::size_t idPlusOne = 0;
+    std::uint32_t length = 0;
+  };
+
+  std::size_t wordId(const FoundWord& found);
+  void grow();
+
+  std::vector<Word> words_;
+  std::vector<Postings> postings_;
+  std::vector<Slot> slots_;
+  std::vector<std::size_t> ids_;  // scratch of addAll
+};
+
+}  // namespace taskary
