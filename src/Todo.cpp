@@ -100,11 +100,12 @@ std::vector<std::size_t> itemsMatchingWords(const SearchIndex& index, const Item
   const std::size_t items = table.size();
   std::vector<std::size_t> candidates = positionsOf(matches.front().first, items);
   for (std::size_t t = 1; t < matches.size() && !candidates.empty(); ++t) {
-    const auto& [match, term] = matches[t];
+    const TermMatch& match = matches[t].first;
+    const std::string_view term = matches[t].second->bytes;
     if (candidates.size() * kCandidateCheckCost < match.positions) {
       std::erase_if(candidates, [&](std::size_t position) {
         return !anyDescriptionWord(table.item(position).tiDescription,
-                                   [term](std::string_view word) { return subseq(term->bytes, word); });
+                                   [term](std::string_view word) { return subseq(term, word); });
       });
     } else {
       const PositionSet holders = holdersOf(match, items);
