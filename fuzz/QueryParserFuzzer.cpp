@@ -2,18 +2,21 @@
 // reading, in its owning and its view form alike; a failure must lie
 // inside the line and name what stood there; and whatever it yields must
 // render as one line of printable ASCII, the failure message with exactly
-// its two fixed lines after that.
+// its two fixed lines after that. The add-line scan must read exactly the
+// add queries that the grammar reads, and read them as it does.
 //
 // Line feeds are left in: a run never hands the parser one, but the
 // parser must not care, and cutting them out would only narrow the search.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "AddLineScan.h"
 #include "FuzzCheck.h"
 #include "ParseFailure.h"
 #include "Query.h"
@@ -64,6 +67,28 @@ void checkSuccess(const parse::OwnedOutcome<Query>& outcome, const Query& expect
             "the query renders as printable ASCII");
 }
 
+void checkAddLineScan(std::string_view line, const parse::OwnedOutcome<Query>& outcome) {
+  std::vector<std::string_view> tags = {"left", "over"};
+  const std::optional<AddView> add = scanAddLine(line, tags);
+  const auto* query = std::get_if<Query>(&outcome.result);
+  require(add.has_value() == (query != nullptr && std::holds_alternative<Add>(*query)),
+          "the scan reads a line exactly when the grammar reads an add query");
+  if (!add) return;
+  require(toQuery(QueryView(*add)) == *query, "the scan's add query is the grammar's");
+  require(add->tags.data() == tags.data() && add->tags.size() == tags.size(),
+          "the scan's tags are the whole of the tag list");
+  // Neither the keyword nor white space holds a double quote.
+  require(add->description.data() == line.data() + line.find('"') + 1,
+          "the description starts after the first double quote");
+  const char* after = add->description.data() + add->description.size() + 1;
+  for (const std::string_view tag : add->tags) {
+    require(tag.data() >= after && tag.data() + tag.size() <= line.data() + line.size(),
+            "each tag lies in the line after the one before");
+    require(tag.data()[-1] == '#', "each tag follows its \"#\"");
+    after = tag.data() + tag.size();
+  }
+}
+
 }  // namespace
 }  // namespace taskary::fuzz
 
@@ -79,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     checkSuccess(outcome, std::get<Query>(reference), line.size());
   }
+  checkAddLineScan(line, outcome);
 
   // The view form, twice over one scratch list that starts out dirty: it
   // must be cleared, not appended to.

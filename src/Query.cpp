@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 
+#include "AddLineScan.h"
 #include "ByteClass.h"
 #include "QueryItems.h"
 #include "QueryTokens.h"
@@ -72,6 +74,12 @@ auto queryViewParser(std::vector<std::string_view>& tags) {
 
 std::variant<QueryView, TrivialError> parseQueryView(std::string_view line,
                                                      std::vector<std::string_view>& tagScratch) {
+  // Most lines of a run are add queries; the scan reads one for a fraction
+  // of the grammar's cost, and leaves every other line to the grammar. (The
+  // result is built in place: from a QueryView temporary, GCC warns of
+  // uninitialised Search fields in the sanitizer build.)
+  if (const std::optional<AddView> add = scanAddLine(line, tagScratch))
+    return std::variant<QueryView, TrivialError>(std::in_place_index<0>, *add);
   tagScratch.clear();
   Outcome<QueryView> outcome = runQueryGrammar(line, tagScratch);
   if (succeeded(outcome.kind)) return std::move(outcome.value);
