@@ -7,8 +7,9 @@
 //   byte 0: bits 0-4 the read size (0: all at once), bit 5 a line-buffered
 //           output, bits 6-7 the fault: none, the reader leaves (EPIPE),
 //           the device is full (ENOSPC), the input fails where it ends (EIO)
-//   byte 1: bits 0-3 and 4-7, the logs of the line reader's and the answer
-//           writer's block sizes
+//   byte 1: bits 0-2 the log of the line reader's block size, bit 3 reads
+//           that may wait (so the loop reads line by line, not ahead),
+//           bits 4-7 the log of the answer writer's block size
 //   byte 2: bit 0 a UTF-8 locale, bits 1-7 how many output bytes get
 //           through before an output fault
 
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t readSize = data[0] & 0x1F;
   const bool lineBuffered = (data[0] & 0x20) != 0;
   const auto fault = static_cast<Fault>(data[0] >> 6);
-  const std::size_t readerBlock = std::size_t{1} << (data[1] & 0x0F);
+  const std::size_t readerBlock = std::size_t{1} << (data[1] & 0x07);
+  const bool readsCanWait = (data[1] & 0x08) != 0;
   const std::size_t writerBlock = std::size_t{1} << (data[1] >> 4);
   const TextEncoding encoding = (data[2] & 1) != 0 ? TextEncoding::kUtf8 : TextEncoding::kAscii;
   const std::size_t passed = data[2] >> 1;
@@ -63,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const bool outputFault = fault == Fault::kReaderLeaves || fault == Fault::kDeviceFull;
   StringSource source(input, readSize == 0 ? std::numeric_limits<std::size_t>::max() : readSize,
-                      fault == Fault::kReadFails ? EIO : 0);
+                      fault == Fault::kReadFails ? EIO : 0, readsCanWait);
   StringSink output(outputFault ? passed : std::numeric_limits<std::size_t>::max(),
                     fault == Fault::kReaderLeaves ? EPIPE : ENOSPC);
   StringSink errors;

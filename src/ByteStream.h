@@ -37,6 +37,10 @@ class ByteSource {
   /// the end of the input. Blocks until at least one byte or the end is
   /// there. Throws ReadFailure or Interrupted.
   virtual std::size_t read(char* buffer, std::size_t capacity) = 0;
+
+  /// Whether a read may wait for bytes that are not there yet, as it may
+  /// on a terminal or a pipe; not on a file or on bytes in memory.
+  virtual bool readsCanWait() const noexcept { return true; }
 };
 
 class ByteSink {

@@ -1,6 +1,7 @@
 #include "FdStream.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,14 @@ void awaitReadable(int fd, int wakeFd) {
 }
 
 }  // namespace
+
+// Only a regular file is sure never to keep a read waiting.
+FdSource::FdSource(int fd, int wakeFd) noexcept : fd_(fd), wakeFd_(wakeFd) {
+  const int saved = errno;
+  struct stat status {};
+  readsCanWait_ = ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode);
+  errno = saved;
+}
 
 std::size_t FdSource::read(char* buffer, std::size_t capacity) {
   for (;;) {

@@ -14,12 +14,14 @@ namespace taskary {
 
 class FdSource final : public ByteSource {
  public:
-  explicit FdSource(int fd, int wakeFd = -1) noexcept : fd_(fd), wakeFd_(wakeFd) {}
+  explicit FdSource(int fd, int wakeFd = -1) noexcept;
   std::size_t read(char* buffer, std::size_t capacity) override;
+  bool readsCanWait() const noexcept override { return readsCanWait_; }
 
  private:
   int fd_;
   int wakeFd_;
+  bool readsCanWait_;
 };
 
 class FdSink final : public ByteSink {

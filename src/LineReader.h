@@ -21,6 +21,9 @@ class LineReader {
   /// view is valid until the next call. Throws what the source throws.
   std::optional<std::string_view> nextLine();
 
+  /// Whether reading a line may wait for input that is not there yet.
+  bool readsCanWait() const noexcept { return source_.readsCanWait(); }
+
   static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 18;
 
  private:

@@ -13,21 +13,28 @@
 namespace taskary {
 
 /// Reads the bytes of a string, at most `chunk` bytes a call, so that line
-/// splitting across reads can be exercised; then, optionally, fails.
+/// splitting across reads can be exercised; then, optionally, fails. It may
+/// claim that its reads can wait, as a pipe's can, so that the query loop
+/// reads it as it reads a pipe.
 class StringSource final : public ByteSource {
  public:
   explicit StringSource(std::string_view bytes,
                         std::size_t chunk = std::numeric_limits<std::size_t>::max(),
-                        int failWith = 0) noexcept
-      : bytes_(bytes), chunk_(chunk == 0 ? 1 : chunk), failWith_(failWith) {}
+                        int failWith = 0, bool readsCanWait = false) noexcept
+      : bytes_(bytes),
+        chunk_(chunk == 0 ? 1 : chunk),
+        failWith_(failWith),
+        readsCanWait_(readsCanWait) {}
 
   /// After the bytes, throws ReadFailure(failWith) if it is not 0.
   std::size_t read(char* buffer, std::size_t capacity) override;
+  bool readsCanWait() const noexcept override { return readsCanWait_; }
 
  private:
   std::string_view bytes_;
   std::size_t chunk_;
   int failWith_;
+  bool readsCanWait_;
   std::size_t at_ = 0;
 };
 

@@ -36,10 +36,20 @@ using QueryResult = std::variant<Added, Done, Found>;
 /// Done, and for Found the count, " item(s) found" and one line per item.
 /// Bytes of descriptions and tags are copied unchanged.
 template <class Out>
+void emitBytestring(Out& out, const QueryResult& result);
+
+/// The answer of an add query that gave `index`, as emitBytestring hands
+/// it over.
+template <class Out>
+void emitAdded(Out& out, Index index) {
+  char digits[kMaxDecimalDigits];
+  out.append(std::string_view(digits, writeDecimal(digits, index.getIndex())));
+}
+
+template <class Out>
 void emitBytestring(Out& out, const QueryResult& result) {
   if (const Added* added = std::get_if<Added>(&result)) {
-    char digits[kMaxDecimalDigits];
-    out.append(std::string_view(digits, writeDecimal(digits, added->index.getIndex())));
+    emitAdded(out, added->index);
   } else if (const Found* found = std::get_if<Found>(&result)) {
     char digits[kMaxDecimalDigits];
     out.append(std::string_view(digits, writeDecimal(digits, found->items.size())));

@@ -1,5 +1,8 @@
 #include "Runner.h"
 
+#include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +10,7 @@
 #include "FatalError.h"
 #include "IoErrorText.h"
 #include "ParseFailure.h"
+#include "ReadAhead.h"
 #include "TodoItemList.h"
 
 namespace taskary {
@@ -49,17 +53,56 @@ QueryResult performQuery(MonadTaskary& store, const Query& query) {
   return performQuery(store, QueryView(std::get<Search>(query)));
 }
 
-void runNQueries(MonadTaskary& store, std::int64_t count, LineReader& input, AnswerWriter& output) {
+namespace {
+
+// Answers one line that the loop parses itself.
+void answerLine(MonadTaskary& store, std::string_view line,
+                std::vector<std::string_view>& tagScratch, AnswerWriter& output) {
+  const auto parsed = parseQueryView(line, tagScratch);
+  if (const auto* error = std::get_if<TrivialError>(&parsed))
+    throw FatalError(parseFailureText(line, *error));
+  emitBytestring(output, performQuery(store, std::get<QueryView>(parsed)));
+}
+
+// The lines of input that may keep a read waiting, one at a time, so that
+// each answer goes out before the next line is waited for.
+void answerEachLine(MonadTaskary& store, std::int64_t count, LineReader& input,
+                    AnswerWriter& output) {
   // Reused from line to line, so that an add line allocates nothing.
   std::vector<std::string_view> tagScratch;
   for (std::int64_t step = 0; step < count; ++step) {
-    const std::string_view line = readInputLine(input, "Data.ByteString.hGetLine");
-    const auto parsed = parseQueryView(line, tagScratch);
-    if (const auto* error = std::get_if<TrivialError>(&parsed))
-      throw FatalError(parseFailureText(line, *error));
-    emitBytestring(output, performQuery(store, std::get<QueryView>(parsed)));
+    answerLine(store, readInputLine(input, "Data.ByteString.hGetLine"), tagScratch, output);
     output.endAnswer();
   }
+}
+
+// The lines as a thread reads them ahead; an add query comes read, and
+// goes straight to the store.
+void answerReadAhead(MonadTaskary& store, ReadAhead& ahead, AnswerWriter& output) {
+  std::vector<std::string_view> tagScratch;
+  while (std::optional<ReadAhead::Batch> batch = ahead.next()) {
+    for (const ReadAhead::Line& line : batch->lines) {
+      if (line.isAdd) {
+        emitAdded(output, store.add(line.description, batch->tags(line)));
+      } else {
+        answerLine(store, line.text, tagScratch, output);
+      }
+      output.endAnswer();
+    }
+    if (batch->end) std::rethrow_exception(batch->end);
+    ahead.recycle(std::move(*batch));
+  }
+}
+
+}  // namespace
+
+void runNQueries(MonadTaskary& store, std::int64_t count, LineReader& input, AnswerWriter& output) {
+  if (count <= 0) return;
+  if (!input.readsCanWait()) {
+    if (const std::unique_ptr<ReadAhead> ahead = ReadAhead::start(input, count))
+      return answerReadAhead(store, *ahead, output);
+  }
+  answerEachLine(store, count, input, output);
 }
 
 }  // namespace taskary

@@ -29,7 +29,8 @@ QueryResult performQuery(MonadTaskary& store, const Query& query);
 /// and a line feed go to `output`. Throws FatalError when the input ends
 /// or fails before the last line, or when a line does not parse; the
 /// answers before it have been handed to `output`. Lets what `output`
-/// throws pass.
+/// throws pass. Input whose reads never wait is read ahead on a thread of
+/// its own (ReadAhead.h), with the same answers and failures.
 void runNQueries(MonadTaskary& store, std::int64_t count, LineReader& input, AnswerWriter& output);
 
 }  // namespace taskary

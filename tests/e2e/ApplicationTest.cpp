@@ -42,14 +42,20 @@ const std::string kUndecodable =
     "application: <stdin>: hGetLine: invalid argument (invalid byte sequence)\n";
 const std::string kTwoDone = "done 0\ndone 1\n";
 
+// Each case is run with standard input a pipe and with it a file: input
+// that may keep a read waiting is read a line at a time, a file is read
+// ahead, and the two must answer alike.
 void runCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const RunResult result = run(RunOptions{.input = c.input, .environment = c.environment});
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.err, c.err);
-    EXPECT_TRUE(result.exited);
-    EXPECT_EQ(result.exitCode, c.status);
+    for (const Stream input : {Stream::kPipe, Stream::kFile}) {
+      SCOPED_TRACE(c.name + (input == Stream::kPipe ? " (pipe)" : " (file)"));
+      const RunResult result = run(
+          RunOptions{.input = c.input, .environment = c.environment, .standardInput = input});
+      EXPECT_EQ(result.out, c.out);
+      EXPECT_EQ(result.err, c.err);
+      EXPECT_TRUE(result.exited);
+      EXPECT_EQ(result.exitCode, c.status);
+    }
   }
 }
 

@@ -109,7 +109,8 @@ void expectRun(const RunOptions& options, const Expected& expected) {
 }
 
 void expectRun(const std::string& input, const Expected& expected) {
-  expectRun(RunOptions{.input = input}, expected);
+  for (const Stream from : {Stream::kPipe, Stream::kFile})
+    expectRun(RunOptions{.input = input, .standardInput = from}, expected);
 }
 
 struct Case {
@@ -353,14 +354,18 @@ TEST(HostileInput, AMillionQueries) {
   for (int item = static_cast<int>(done.size()); item-- > 0;)
     if (!done[item]) out += itemLine(item);
 
-  const RunResult result =
-      run(RunOptions{.input = input, .environment = {"ASAN_OPTIONS=detect_leaks=1"}});
-  EXPECT_TRUE(result.exited);
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.err, "");
-  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'),
-            std::count(out.begin(), out.end(), '\n'));
-  EXPECT_TRUE(result.out == out) << "standard output differs";
+  // Through a pipe, line by line, and from a file, read ahead.
+  for (const Stream from : {Stream::kPipe, Stream::kFile}) {
+    const RunResult result = run(RunOptions{.input = input,
+                                            .environment = {"ASAN_OPTIONS=detect_leaks=1"},
+                                            .standardInput = from});
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'),
+              std::count(out.begin(), out.end(), '\n'));
+    EXPECT_TRUE(result.out == out) << "standard output differs";
+  }
 }
 
 }  // namespace

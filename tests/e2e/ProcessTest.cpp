@@ -45,12 +45,17 @@ TEST(Process, InterruptWhileWaitingForTheCount) {
   EXPECT_EQ(result.out, "");
 }
 
+// With standard input a file the lines are read ahead on a thread of their
+// own, which must stop with the run whatever ends it.
 TEST(Process, AReaderThatLeavesEndsTheRunQuietly) {
-  for (long keep : {0L, 2L, 100000L}) {
-    SCOPED_TRACE(keep);
-    const RunResult result = run(RunOptions{.input = manyAdds(200000), .closeOutputAfter = keep});
-    expectQuietSuccess(result);
-    EXPECT_FALSE(result.signaled);
+  for (const Stream input : {Stream::kPipe, Stream::kFile}) {
+    for (long keep : {0L, 2L, 100000L}) {
+      SCOPED_TRACE(keep);
+      const RunResult result = run(RunOptions{
+          .input = manyAdds(200000), .standardInput = input, .closeOutputAfter = keep});
+      expectQuietSuccess(result);
+      EXPECT_FALSE(result.signaled);
+    }
   }
 }
 
@@ -64,10 +69,13 @@ TEST(Process, AReaderThatLeavesBeforeTheFinalFlush) {
 TEST(Process, AFullDeviceIsReported) {
   const std::string message =
       "application: <stdout>: hPutBuf: resource exhausted (No space left on device)\n";
-  for (const std::string& input : {std::string("1\ndone 0\n"), manyAdds(100000)}) {
-    const RunResult result = run(RunOptions{.input = input, .standardOutput = Stream::kDevFull});
-    EXPECT_EQ(result.err, message);
-    EXPECT_EQ(result.exitCode, 1);
+  for (const Stream from : {Stream::kPipe, Stream::kFile}) {
+    for (const std::string& input : {std::string("1\ndone 0\n"), manyAdds(100000)}) {
+      const RunResult result = run(
+          RunOptions{.input = input, .standardInput = from, .standardOutput = Stream::kDevFull});
+      EXPECT_EQ(result.err, message);
+      EXPECT_EQ(result.exitCode, 1);
+    }
   }
 }
 

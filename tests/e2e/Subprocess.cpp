@@ -1,6 +1,7 @@
 #include "Subprocess.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -120,6 +121,25 @@ void pump(std::string_view input, int in, int out, int err, RunResult& result,
 
 }  // namespace
 
+namespace {
+
+// An unnamed regular file holding `bytes`, open for reading from its start.
+int fileWith(const std::string& bytes) {
+  char path[] = "/tmp/taskary-e2e-XXXXXX";
+  const int fd = ::mkostemp(path, O_CLOEXEC);
+  check(fd >= 0, "mkostemp");
+  ::unlink(path);
+  for (std::size_t at = 0; at < bytes.size();) {
+    const ssize_t put = ::write(fd, bytes.data() + at, bytes.size() - at);
+    check(put > 0, "write the input file");
+    at += static_cast<std::size_t>(put);
+  }
+  check(::lseek(fd, 0, SEEK_SET) == 0, "lseek");
+  return fd;
+}
+
+}  // namespace
+
 std::string applicationPath() {
   return TASKARY_APPLICATION_PATH;
 }
@@ -132,6 +152,8 @@ RunResult run(const RunOptions& options) {
     Pipe p;
     childIn = p.read;
     testIn = p.write;
+  } else if (options.standardInput == Stream::kFile) {
+    childIn = fileWith(options.input);
   } else if (options.standardInput == Stream::kDirectory) {
     childIn = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     check(childIn >= 0, "open /");

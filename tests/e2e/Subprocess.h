@@ -14,6 +14,7 @@ namespace taskary::e2e {
 /// Where a standard stream of the child is connected.
 enum class Stream {
   kPipe,       // a pipe to the test (stdin: fed with `input`; outputs: collected)
+  kFile,       // stdin only: a regular file that holds `input`
   kClosed,     // not open at all
   kDirectory,  // stdin only: a directory opened for reading
   kDevFull,    // stdout only: /dev/full, where every write fails for lack of space

@@ -1,0 +1,136 @@
+#include "ReadAhead.h"
+
+#include <system_error>
+#include <utility>
+
+#include "AddLineScan.h"
+#include "Runner.h"
+
+namespace taskary {
+
+namespace {
+
+// A batch is large enough that handing it over costs nothing per line, and
+// small enough that a few of them in flight take little memory.
+constexpr std::size_t kBatchLines = 4096;
+constexpr std::size_t kBatchBytes = std::size_t{1} << 18;
+// Batches read but not yet taken: the reading never runs far ahead.
+constexpr std::size_t kMostReady = 4;
+
+}  // namespace
+
+std::unique_ptr<ReadAhead> ReadAhead::start(LineReader& input, std::int64_t count) {
+  auto ahead = std::make_unique<ReadAhead>(input, count, Key{});
+  try {
+    ahead->thread_ = std::thread([reader = ahead.get()] { reader->run(); });
+  } catch (const std::system_error&) {
+    return nullptr;
+  }
+  return ahead;
+}
+
+ReadAhead::~ReadAhead() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+std::optional<ReadAhead::Batch> ReadAhead::next() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !ready_.empty() || finished_; });
+  if (ready_.empty()) return std::nullopt;
+  Batch batch = std::move(ready_.front());
+  ready_.pop_front();
+  lock.unlock();
+  changed_.notify_all();
+  return batch;
+}
+
+void ReadAhead::recycle(Batch&& batch) {
+  batch.lines.clear();
+  batch.bytes_.clear();
+  batch.tags_.clear();
+  batch.end = nullptr;
+  const std::lock_guard lock(mutex_);
+  free_.push_back(std::move(batch));
+}
+
+void ReadAhead::run() noexcept {
+  bool more = true;
+  while (more) {
+    Batch batch;
+    try {
+      if (std::optional<Batch> reused = takeFree()) batch = std::move(*reused);
+      more = fill(batch);
+    } catch (...) {
+      // Memory ran out: the loop meets that after the lines before it.
+      batch.end = std::current_exception();
+      more = false;
+    }
+    if (!hand(std::move(batch))) return;
+  }
+  {
+    const std::lock_guard lock(mutex_);
+    finished_ = true;
+  }
+  changed_.notify_all();
+}
+
+bool ReadAhead::fill(Batch& batch) {
+  // The bytes are copied out of the reader first and viewed once they no
+  // longer move.
+  std::vector<std::pair<std::size_t, std::size_t>>& spans = spans_;
+  spans.clear();
+  bool more = true;
+  try {
+    while (left_ > 0 && spans.size() < kBatchLines && batch.bytes_.size() < kBatchBytes) {
+      const std::string_view line = readInputLine(input_, "Data.ByteString.hGetLine");
+      spans.emplace_back(batch.bytes_.size(), line.size());
+      batch.bytes_.insert(batch.bytes_.end(), line.begin(), line.end());
+      --left_;
+    }
+  } catch (...) {
+    batch.end = std::current_exception();
+    more = false;
+  }
+  batch.lines.reserve(spans.size());
+  for (const auto& [at, size] : spans) {
+    // Built in place: a copy through the stack stalls on every line.
+    Line& line = batch.lines.emplace_back();
+    line.text = std::string_view(batch.bytes_.data() + at, size);
+    if (const std::optional<AddView> add = scanAddLine(line.text, tagScratch_)) {
+      // Views are copied field by field: the scan has just stored them so,
+      // and a wider load of both fields would wait for those stores.
+      line.firstTag = batch.tags_.size();
+      for (const std::string_view tag : add->tags) batch.tags_.emplace_back(tag.data(), tag.size());
+      line.tagCount = add->tags.size();
+      line.description = std::string_view(add->description.data(), add->description.size());
+      // Last: a line whose tags ran out of memory is left to the loop.
+      line.isAdd = true;
+    }
+  }
+  return more && left_ > 0;
+}
+
+std::optional<ReadAhead::Batch> ReadAhead::takeFree() {
+  const std::lock_guard lock(mutex_);
+  if (free_.empty()) return std::nullopt;
+  Batch batch = std::move(free_.back());
+  free_.pop_back();
+  return batch;
+}
+
+bool ReadAhead::hand(Batch&& batch) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return ready_.size() < kMostReady || stopping_; });
+  if (stopping_) return false;
+  ready_.push_back(std::move(batch));
+  lock.unlock();
+  changed_.notify_all();
+  return true;
+}
+
+}  // namespace taskary

@@ -1,0 +1,105 @@
+// Query lines read ahead of the query loop, on a thread of their own.
+//
+// Reading a line, finding its end and reading the add query it usually
+// holds cost about as much as performing it. When the input can never keep
+// a read waiting (a file, or bytes in memory), a second thread does that
+// part for the lines ahead while the loop performs the lines before them.
+// The lines come back in batches, in input order, with whatever ended the
+// reading (the end of the input, a failed read, an interrupt) after the
+// last line that was read before it.
+
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "LineReader.h"
+
+namespace taskary {
+
+class ReadAhead {
+ public:
+  /// One line, and the add query it holds when it holds one; every other
+  /// line is left to the loop to parse.
+  struct Line {
+    std::string_view text;
+    bool isAdd = false;
+    std::string_view description;
+    std::size_t firstTag = 0;
+    std::size_t tagCount = 0;
+  };
+
+  /// Lines in input order, and their bytes.
+  struct Batch {
+    std::vector<Line> lines;
+    /// What stopped the reading after the last line, if anything did: the
+    /// exception the loop would have met reading the next line.
+    std::exception_ptr end;
+
+    std::span<const std::string_view> tags(const Line& line) const noexcept {
+      return std::span(tags_).subspan(line.firstTag, line.tagCount);
+    }
+
+   private:
+    friend class ReadAhead;
+    std::vector<char> bytes_;
+    std::vector<std::string_view> tags_;
+  };
+
+  /// Starts reading `count` lines of `input` ahead, which nothing else may
+  /// read until this is gone. Null when no thread can be started.
+  static std::unique_ptr<ReadAhead> start(LineReader& input, std::int64_t count);
+
+ private:
+  struct Key {};
+
+ public:
+  ReadAhead(LineReader& input, std::int64_t count, Key) : input_(input), left_(count) {}
+
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+  /// Stops the reading, which never waits on the input, and waits for it.
+  ~ReadAhead();
+
+  /// The next batch, waiting for it; nothing once every line has come,
+  /// or after the batch that carries an end.
+  std::optional<Batch> next();
+
+  /// Hands back a batch whose lines are performed, so that its memory is
+  /// used again instead of freshly allocated.
+  void recycle(Batch&& batch);
+
+ private:
+  void run() noexcept;
+  // Reads up to one batch of lines; false when the reading is to stop.
+  bool fill(Batch& batch);
+  std::optional<Batch> takeFree();
+  bool hand(Batch&& batch);
+
+  LineReader& input_;
+  std::int64_t left_;
+  // Scratch of the reading thread, kept from batch to batch.
+  std::vector<std::pair<std::size_t, std::size_t>> spans_;
+  std::vector<std::string_view> tagScratch_;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Batch> ready_;
+  std::vector<Batch> free_;
+  bool finished_ = false;
+  bool stopping_ = false;
+  // Last, so that it starts after the rest is built and ends before.
+  std::thread thread_;
+};
+
+}  // namespace taskary
