@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "MemoryBlock.h"
@@ -18,14 +19,28 @@ class ChunkedArray {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
 
  public:
+  ChunkedArray() = default;
+  ChunkedArray(ChunkedArray&& other) noexcept
+      : blocks_(std::move(other.blocks_)),
+        size_(std::exchange(other.size_, 0)),
+        next_(std::exchange(other.next_, nullptr)),
+        end_(std::exchange(other.end_, nullptr)) {}
+  ChunkedArray& operator=(ChunkedArray&& other) noexcept {
+    blocks_ = std::move(other.blocks_);
+    size_ = std::exchange(other.size_, 0);
+    next_ = std::exchange(other.next_, nullptr);
+    end_ = std::exchange(other.end_, nullptr);
+    return *this;
+  }
+
   std::size_t size() const noexcept { return size_; }
 
   T& operator[](std::size_t i) noexcept { return block(i)[i % kPerBlock]; }
   const T& operator[](std::size_t i) const noexcept { return block(i)[i % kPerBlock]; }
 
   void push_back(const T& value) {
-    if (size_ % kPerBlock == 0) blocks_.push_back(allocateMemoryBlock());
-    std::construct_at(&block(size_)[size_ % kPerBlock], value);
+    if (next_ == end_) startBlock();
+    std::construct_at(next_++, value);
     ++size_;
   }
 
@@ -36,8 +51,17 @@ class ChunkedArray {
     return reinterpret_cast<T*>(blocks_[i / kPerBlock].get());
   }
 
+  void startBlock() {
+    blocks_.push_back(allocateMemoryBlock());
+    next_ = block(size_);
+    end_ = next_ + kPerBlock;
+  }
+
   std::vector<MemoryBlock> blocks_;
   std::size_t size_ = 0;
+  // Where the next value goes, and the end of its block.
+  T* next_ = nullptr;
+  T* end_ = nullptr;
 };
 
 }  // namespace taskary

@@ -72,13 +72,22 @@ ItemTable& ItemTable::operator=(const ItemTable& other) {
 void ItemTable::append(Index index, std::string_view description,
                        std::span<const std::string_view> tags) {
   std::size_t tagBytes = 0;
-  std::size_t tagLengthBytes = 0;
-  for (std::string_view tag : tags) {
-    tagBytes += tag.size();
-    tagLengthBytes += varintLength(tag.size());
-  }
+  for (std::string_view tag : tags) tagBytes += tag.size();
   const std::size_t lineLength =
       itemLineLength(decimalLength(index.getIndex()), description.size(), tags.size(), tagBytes);
+  if (lineLength < 0x80) {
+    // The common item: then every length is below 0x80 and takes one byte.
+    char* const piece = arena_.allocate(1 + lineLength + 2 + tags.size());
+    piece[0] = static_cast<char>(lineLength);
+    char* out = writeItemLine(piece + 1, index, description, tags);
+    *out++ = static_cast<char>(description.size());
+    *out++ = static_cast<char>(tags.size());
+    for (std::string_view tag : tags) *out++ = static_cast<char>(tag.size());
+    pieces_.push_back(piece);
+    return;
+  }
+  std::size_t tagLengthBytes = 0;
+  for (std::string_view tag : tags) tagLengthBytes += varintLength(tag.size());
   const std::size_t size = varintLength(lineLength) + lineLength +
                            varintLength(description.size()) + varintLength(tags.size()) +
                            tagLengthBytes;

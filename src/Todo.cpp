@@ -176,7 +176,8 @@ Index add(Taskary& store, std::string_view description, std::span<const std::str
   if (!store.items_) store.items_ = std::make_shared<ItemTable>();
   const std::size_t position = store.items_->size();
   store.items_->append(Index{position}, description, tags);
-  store.done_.reserveUpTo(position + 1);
+  // The marks grow 64 positions at a time.
+  if (position % 64 == 0) store.done_.reserveUpTo(position + 64);
   return Index{position};
 }
 
