@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ByteStream.h"
 
@@ -20,6 +22,15 @@ class LineReader {
   /// Empty optional when the input ends before the line's first byte. The
   /// view is valid until the next call. Throws what the source throws.
   std::optional<std::string_view> nextLine();
+
+  /// The next lines, at most `most` of them, as nextLine would give them
+  /// one by one, but reading only while none is buffered: their bytes go
+  /// to the end of `bytes` in one copy, each line followed by its line feed
+  /// if it had one, and each line's start and length to `lines`. Returns
+  /// how many; 0 when the input has ended before a line. Throws what the
+  /// source throws.
+  std::size_t appendLines(std::size_t most, std::vector<char>& bytes,
+                          std::vector<std::pair<std::size_t, std::size_t>>& lines);
 
   /// Whether reading a line may wait for input that is not there yet.
   bool readsCanWait() const noexcept { return source_.readsCanWait(); }

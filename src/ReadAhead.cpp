@@ -1,5 +1,6 @@
 #include "ReadAhead.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -80,17 +81,17 @@ void ReadAhead::run() noexcept {
 }
 
 bool ReadAhead::fill(Batch& batch) {
-  // The bytes are copied out of the reader first and viewed once they no
-  // longer move.
+  // The lines are copied out of the reader as they stand in its buffer,
+  // and viewed once they no longer move.
   std::vector<std::pair<std::size_t, std::size_t>>& spans = spans_;
   spans.clear();
   bool more = true;
   try {
     while (left_ > 0 && spans.size() < kBatchLines && batch.bytes_.size() < kBatchBytes) {
-      const std::string_view line = readInputLine(input_, "Data.ByteString.hGetLine");
-      spans.emplace_back(batch.bytes_.size(), line.size());
-      batch.bytes_.insert(batch.bytes_.end(), line.begin(), line.end());
-      --left_;
+      const auto most = static_cast<std::size_t>(
+          std::min<std::int64_t>(left_, static_cast<std::int64_t>(kBatchLines - spans.size())));
+      left_ -= static_cast<std::int64_t>(
+          readInputLines(input_, "Data.ByteString.hGetLine", most, batch.bytes_, spans));
     }
   } catch (...) {
     batch.end = std::current_exception();

@@ -15,15 +15,36 @@
 
 namespace taskary {
 
-std::string_view readInputLine(LineReader& input, std::string_view operation) {
-  std::optional<std::string_view> line;
+namespace {
+
+// Reads through `input` with `read`, turning a failed read into the
+// failure that names the stream and the operation.
+template <class Read>
+auto readInput(LineReader& input, std::string_view operation, Read read) {
   try {
-    line = input.nextLine();
+    return read(input);
   } catch (const ReadFailure& failure) {
     throw FatalError(ioErrorText("<stdin>", operation, failure.errorNumber));
   }
+}
+
+}  // namespace
+
+std::string_view readInputLine(LineReader& input, std::string_view operation) {
+  const std::optional<std::string_view> line =
+      readInput(input, operation, [](LineReader& reader) { return reader.nextLine(); });
   if (!line) throw FatalError(endOfFileText("<stdin>", operation));
   return *line;
+}
+
+std::size_t readInputLines(LineReader& input, std::string_view operation, std::size_t most,
+                           std::vector<char>& bytes,
+                           std::vector<std::pair<std::size_t, std::size_t>>& lines) {
+  const std::size_t read = readInput(input, operation, [&](LineReader& reader) {
+    return reader.appendLines(most, bytes, lines);
+  });
+  if (read == 0 && most != 0) throw FatalError(endOfFileText("<stdin>", operation));
+  return read;
 }
 
 QueryResult performQuery(MonadTaskary& store, const QueryView& query) {

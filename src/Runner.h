@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "AnswerWriter.h"
 #include "LineReader.h"
@@ -17,6 +19,12 @@ namespace taskary {
 /// The next line of standard input `input`. Throws FatalError naming
 /// `operation` when the input has ended or the read fails.
 std::string_view readInputLine(LineReader& input, std::string_view operation);
+
+/// The next lines of standard input, at most `most`, as LineReader's
+/// appendLines gives them, and failing as readInputLine does.
+std::size_t readInputLines(LineReader& input, std::string_view operation, std::size_t most,
+                           std::vector<char>& bytes,
+                           std::vector<std::pair<std::size_t, std::size_t>>& lines);
 
 /// Runs the one store operation that `query` asks for and wraps what it
 /// returned. Cannot fail; an index that no item has is still passed on.

@@ -18,6 +18,22 @@ std::vector<std::string> allLines(LineReader& reader) {
   return lines;
 }
 
+// The lines as appendLines hands them out, `most` at a time at most.
+std::vector<std::string> linesInGroups(LineReader& reader, std::size_t most) {
+  std::vector<char> bytes;
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  while (true) {
+    const std::size_t before = spans.size();
+    const std::size_t taken = reader.appendLines(most, bytes, spans);
+    EXPECT_LE(taken, most);
+    EXPECT_EQ(spans.size(), before + taken);
+    if (taken == 0) break;
+  }
+  std::vector<std::string> lines;
+  for (const auto& [at, size] : spans) lines.emplace_back(bytes.data() + at, size);
+  return lines;
+}
+
 TEST(LineReader, CutsLinesAtLineFeedsOnly) {
   struct Case {
     std::string input;
@@ -45,6 +61,12 @@ TEST(LineReader, CutsLinesAtLineFeedsOnly) {
         StringSource source(c.input, chunk);
         LineReader reader(source, block);
         EXPECT_EQ(allLines(reader), c.lines) << "chunk " << chunk << " block " << block;
+        for (std::size_t most : {1, 2, 1000}) {
+          StringSource again(c.input, chunk);
+          LineReader groups(again, block);
+          EXPECT_EQ(linesInGroups(groups, most), c.lines)
+              << "chunk " << chunk << " block " << block << " most " << most;
+        }
       }
     }
   }
@@ -56,6 +78,9 @@ TEST(LineReader, LinesLongerThanTheBufferArriveWhole) {
   StringSource source(input, 777);
   LineReader reader(source, 16);
   EXPECT_EQ(allLines(reader), (std::vector<std::string>{"short", longLine, longLine}));
+  StringSource again(input, 777);
+  LineReader groups(again, 16);
+  EXPECT_EQ(linesInGroups(groups, 5), (std::vector<std::string>{"short", longLine, longLine}));
 }
 
 TEST(LineReader, ReadsNoFurtherThanItNeedsToAfterTheEnd) {
