@@ -40,9 +40,8 @@ std::string_view readInputLine(LineReader& input, std::string_view operation) {
 std::size_t readInputLines(LineReader& input, std::string_view operation, std::size_t most,
                            std::vector<char>& bytes,
                            std::vector<std::pair<std::size_t, std::size_t>>& lines) {
-  const std::size_t read = readInput(input, operation, [&](LineReader& reader) {
-    return reader.appendLines(most, bytes, lines);
-  });
+  const std::size_t read = readInput(
+      input, operation, [&](LineReader& reader) { return reader.appendLines(most, bytes, lines); });
   if (read == 0 && most != 0) throw FatalError(endOfFileText("<stdin>", operation));
   return read;
 }

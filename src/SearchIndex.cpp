@@ -91,6 +91,8 @@ void findWords(std::string_view description, std::size_t position, Found found) 
 constexpr std::size_t kItemsPerPart = 1024;
 // Items indexed in one go: their words are held until they are added.
 constexpr std::size_t kItemsPerRound = std::size_t{1} << 16;
+// The most items whose catch-up keeps its scratch memory for the next.
+constexpr std::size_t kItemsKeptFor = std::size_t{1} << 14;
 
 }  // namespace
 
@@ -101,12 +103,17 @@ std::uint64_t foldedMask(std::string_view bytes) noexcept {
 }
 
 void SearchIndex::catchUp(const ItemTable& table) {
-  for (std::size_t first = tagMasks_.size(); first < table.size(); first = tagMasks_.size())
+  const std::size_t from = tagMasks_.size();
+  for (std::size_t first = from; first < table.size(); first = tagMasks_.size())
     catchUpRange(table, first, std::min(table.size(), first + kItemsPerRound));
+  // The scratch of a catch-up as small as those between searches is kept;
+  // that of a large one would hold much memory for nothing.
+  if (table.size() - from > kItemsKeptFor) found_ = {};
 }
 
 void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::size_t end) {
-  const std::size_t parts = usefulParts(std::min(kShards, (end - first + kItemsPerPart - 1) / kItemsPerPart));
+  const std::size_t parts =
+      usefulParts(std::min(kShards, (end - first + kItemsPerPart - 1) / kItemsPerPart));
   // found[part][shard]: the words that part found for that shard, in
   // item order; the parts take the items in order too. Kept from one
   // catch-up to the next, so that their memory is not fresh each time.

@@ -47,7 +47,8 @@ class SearchIndex {
   template <class Visit>
   void forEachWord(Visit visit) const {
     for (const WordShard& shard : shards_) {
-      for (std::size_t id = 0; id < shard.wordCount(); ++id) visit(shard.word(id), shard.postings(id));
+      for (std::size_t id = 0; id < shard.wordCount(); ++id)
+        visit(shard.word(id), shard.postings(id));
     }
   }
 

@@ -36,7 +36,8 @@ constexpr std::size_t kGroup = 64;
 
 void WordShard::addAll(std::span<const FoundWord> found) {
   for (std::size_t first = 0; first < found.size(); first += kGroup) {
-    const std::span<const FoundWord> group = found.subspan(first, std::min(kGroup, found.size() - first));
+    const std::span<const FoundWord> group =
+        found.subspan(first, std::min(kGroup, found.size() - first));
     if (!slots_.empty()) {
       for (const FoundWord& word : group)
         __builtin_prefetch(&slots_[word.hash & (slots_.size() - 1)]);

@@ -21,7 +21,8 @@ TEST(Decimal, WritesEveryLengthAsPlainDigits) {
   for (std::uint64_t value : values) {
     // Room to spare shows that nothing is written past the digits.
     std::string out(kMaxDecimalDigits + 4, '#');
-    const std::size_t length = static_cast<std::size_t>(writeDecimal(out.data(), value) - out.data());
+    const std::size_t length =
+        static_cast<std::size_t>(writeDecimal(out.data(), value) - out.data());
     EXPECT_EQ(out.substr(0, length), std::to_string(value));
     EXPECT_EQ(out.substr(length), std::string(out.size() - length, '#')) << value;
     EXPECT_EQ(decimalLength(value), length) << value;

@@ -286,7 +286,8 @@ TEST(Store, SearchOverASkewedVocabularyAgreesWithTheRulesAppliedLiterally) {
   Taskary store;
   for (int round = 0; round < 4000; ++round) {
     std::string description;
-    for (std::uint64_t n = 1 + next() % 6; n > 0; --n) description += pick() + (next() % 5 ? " " : "1 ");
+    for (std::uint64_t n = 1 + next() % 6; n > 0; --n)
+      description += pick() + (next() % 5 ? " " : "1 ");
     std::vector<std::string> tags(next() % 2);
     for (std::string& tag : tags) tag = pick().substr(0, 4);
     const std::vector<std::string_view> tagViews(tags.begin(), tags.end());

@@ -49,8 +49,8 @@ void runCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     for (const Stream input : {Stream::kPipe, Stream::kFile}) {
       SCOPED_TRACE(c.name + (input == Stream::kPipe ? " (pipe)" : " (file)"));
-      const RunResult result = run(
-          RunOptions{.input = c.input, .environment = c.environment, .standardInput = input});
+      const RunResult result =
+          run(RunOptions{.input = c.input, .environment = c.environment, .standardInput = input});
       EXPECT_EQ(result.out, c.out);
       EXPECT_EQ(result.err, c.err);
       EXPECT_TRUE(result.exited);

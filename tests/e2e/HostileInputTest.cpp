@@ -356,9 +356,8 @@ TEST(HostileInput, AMillionQueries) {
 
   // Through a pipe, line by line, and from a file, read ahead.
   for (const Stream from : {Stream::kPipe, Stream::kFile}) {
-    const RunResult result = run(RunOptions{.input = input,
-                                            .environment = {"ASAN_OPTIONS=detect_leaks=1"},
-                                            .standardInput = from});
+    const RunResult result = run(RunOptions{
+        .input = input, .environment = {"ASAN_OPTIONS=detect_leaks=1"}, .standardInput = from});
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");

@@ -51,8 +51,8 @@ TEST(Process, AReaderThatLeavesEndsTheRunQuietly) {
   for (const Stream input : {Stream::kPipe, Stream::kFile}) {
     for (long keep : {0L, 2L, 100000L}) {
       SCOPED_TRACE(keep);
-      const RunResult result = run(RunOptions{
-          .input = manyAdds(200000), .standardInput = input, .closeOutputAfter = keep});
+      const RunResult result = run(
+          RunOptions{.input = manyAdds(200000), .standardInput = input, .closeOutputAfter = keep});
       expectQuietSuccess(result);
       EXPECT_FALSE(result.signaled);
     }
