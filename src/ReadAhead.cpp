@@ -110,7 +110,15 @@ bool ReadAhead::fill(Batch& batch) {
       line.tagCount = add->tags.size();
       line.description = std::string_view(add->description.data(), add->description.size());
       // Last: a line whose tags ran out of memory is left to the loop.
-      line.isAdd = true;
+      line.kind = Line::Kind::kAdd;
+    } else if (line.text.starts_with("done")) {
+      const auto parsed = parseQueryView(line.text, tagScratch_);
+      if (const auto* query = std::get_if<QueryView>(&parsed)) {
+        if (const auto* done = std::get_if<MakeDone>(query)) {
+          line.doneIndex = done->index;
+          line.kind = Line::Kind::kDone;
+        }
+      }
     }
   }
   return more && left_ > 0;

@@ -24,19 +24,25 @@
 #include <vector>
 
 #include "LineReader.h"
+#include "Types.h"
 
 namespace taskary {
 
 class ReadAhead {
  public:
-  /// One line, and the add query it holds when it holds one; every other
-  /// line is left to the loop to parse.
+  /// One line, and the add or done query it holds when it holds one;
+  /// every other line is left to the loop to parse.
   struct Line {
+    enum class Kind : std::uint8_t { kOther, kAdd, kDone };
+
     std::string_view text;
-    bool isAdd = false;
+    Kind kind = Kind::kOther;
+    // An add query's.
     std::string_view description;
     std::size_t firstTag = 0;
     std::size_t tagCount = 0;
+    // A done query's.
+    Index doneIndex{0};
   };
 
   /// Lines in input order, and their bytes.

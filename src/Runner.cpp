@@ -96,16 +96,22 @@ void answerEachLine(MonadTaskary& store, std::int64_t count, LineReader& input,
   }
 }
 
-// The lines as a thread reads them ahead; an add query comes read, and
-// goes straight to the store.
+// The lines as a thread reads them ahead; add and done queries come read,
+// and an add goes straight to the store.
 void answerReadAhead(MonadTaskary& store, ReadAhead& ahead, AnswerWriter& output) {
   std::vector<std::string_view> tagScratch;
   while (std::optional<ReadAhead::Batch> batch = ahead.next()) {
     for (const ReadAhead::Line& line : batch->lines) {
-      if (line.isAdd) {
-        emitAdded(output, store.add(line.description, batch->tags(line)));
-      } else {
-        answerLine(store, line.text, tagScratch, output);
+      switch (line.kind) {
+        case ReadAhead::Line::Kind::kAdd:
+          emitAdded(output, store.add(line.description, batch->tags(line)));
+          break;
+        case ReadAhead::Line::Kind::kDone:
+          emitBytestring(output, performQuery(store, QueryView(MakeDone{line.doneIndex})));
+          break;
+        case ReadAhead::Line::Kind::kOther:
+          answerLine(store, line.text, tagScratch, output);
+          break;
       }
       output.endAnswer();
     }
