@@ -52,9 +52,14 @@ std::optional<ReadAhead::Batch> ReadAhead::next() {
 
 void ReadAhead::recycle(Batch&& batch) {
   batch.lines.clear();
-  batch.bytes_.clear();
   batch.tags_.clear();
   batch.end = nullptr;
+  // A batch that held a huge line gives that room back.
+  if (batch.bytes_.capacity() > 4 * kBatchBytes) {
+    batch.bytes_ = {};
+  } else {
+    batch.bytes_.clear();
+  }
   const std::lock_guard lock(mutex_);
   free_.push_back(std::move(batch));
 }

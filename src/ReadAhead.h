@@ -1,7 +1,7 @@
 // Query lines read ahead of the query loop, on a thread of their own.
 //
-// Reading a line, finding its end and reading the add query it usually
-// holds cost about as much as performing it. When the input can never keep
+// Reading a line, finding its end and reading the add or done query it
+// usually holds cost about as much as performing it. When the input can never keep
 // a read waiting (a file, or bytes in memory), a second thread does that
 // part for the lines ahead while the loop performs the lines before them.
 // The lines come back in batches, in input order, with whatever ended the
