@@ -5,7 +5,7 @@
 #include <bit>
 
 #include "ByteClass.h"
-#include "ForkJoin.h"
+#include "WorkerPool.h"
 
 namespace taskary {
 
@@ -122,7 +122,15 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
   for (auto& shards : found)
     for (std::vector<FoundWord>& words : shards) words.clear();
   std::vector<std::uint64_t> tags(end - first);
-  forkJoin(parts, [&](std::size_t part) {
+  if (parts > 1 && !workers_) workers_ = std::make_unique<WorkerPool>();
+  auto runParts = [&](const std::function<void(std::size_t)>& part) {
+    if (parts == 1) {
+      part(0);
+    } else {
+      workers_->run(parts, part);
+    }
+  };
+  runParts([&](std::size_t part) {
     const std::size_t from = first + (end - first) * part / parts;
     const std::size_t to = first + (end - first) * (part + 1) / parts;
     for (std::size_t position = from; position < to; ++position) {
@@ -135,7 +143,7 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
       tags[position - first] = mask;
     }
   });
-  forkJoin(parts, [&](std::size_t part) {
+  runParts([&](std::size_t part) {
     for (std::size_t shard = part; shard < kShards; shard += parts) {
       for (std::size_t from = 0; from < parts; ++from) shards_[shard].addAll(found[from][shard]);
     }

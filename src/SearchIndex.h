@@ -16,18 +16,21 @@
 // search after they were added: it changes how fast a search is, never
 // what it finds. Many items at once are indexed on several threads: each
 // finds the words of a share of the items, then each extends the shards
-// of the dictionary that fall to it.
+// of the dictionary that fall to it. The threads are kept for the next
+// catch-up.
 
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "ItemTable.h"
 #include "WordShard.h"
+#include "WorkerPool.h"
 
 namespace taskary {
 
@@ -62,6 +65,9 @@ class SearchIndex {
 
   std::array<WordShard, kShards> shards_;
   std::vector<std::uint64_t> tagMasks_;
+  // Threads for catching up many items, started by the first such
+  // catch-up and kept, waiting, for the next.
+  std::unique_ptr<WorkerPool> workers_;
   // Scratch of catchUp: the words found, by part and by shard.
   std::vector<std::array<std::vector<FoundWord>, kShards>> found_;
 };
