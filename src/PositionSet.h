@@ -24,6 +24,33 @@ class PositionSet {
   void insert(std::size_t position) noexcept {
     bits_[position / 64] |= std::uint64_t{1} << (position % 64);
   }
+  /// The positions below `size` that are not members, from the highest
+  /// down: a word of 64 positions at a time, since a listing of every item
+  /// asks for millions of them.
+  std::vector<std::size_t> missingDescending(std::size_t size) const {
+    std::vector<std::size_t> missing(size);
+    std::size_t kept = 0;
+    std::size_t position = size;
+    for (; position % 64 != 0; --position) {
+      missing[kept] = position - 1;
+      kept += contains(position - 1) ? 0 : 1;
+    }
+    for (std::size_t word = position / 64; word-- > 0;) {
+      const std::uint64_t members = bits_[word];
+      const std::size_t base = word * 64;
+      if (members == 0) {
+        for (std::size_t bit = 64; bit-- > 0;) missing[kept++] = base + bit;
+        continue;
+      }
+      for (std::size_t bit = 64; bit-- > 0;) {
+        missing[kept] = base + bit;
+        kept += (members >> bit & 1) ^ 1;
+      }
+    }
+    missing.resize(kept);
+    return missing;
+  }
+
   /// Calls `visit` with each member, from the lowest up.
   template <class Visit>
   void forEachAscending(Visit visit) const {

@@ -208,7 +208,9 @@ TodoItemList search(const Taskary& store, const SearchParams& params) {
       return;
     found.push_back(position);
   };
-  if (words.empty()) {
+  if (words.empty() && tags.empty()) {
+    found = store.done_.missingDescending(itemCount);
+  } else if (words.empty()) {
     found.reserve(itemCount);
     for (std::size_t position = itemCount; position-- > 0;) consider(position);
   } else {
