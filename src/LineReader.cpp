@@ -11,65 +11,58 @@ LineReader::LineReader(ByteSource& source, std::size_t blockSize)
       buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
 std::optional<std::string_view> LineReader::nextLine() {
-  for (;;) {
-    const char* const unread = buffer_.get() + begin_;
-    const std::size_t size = end_ - begin_;
-    if (const void* feed = std::memchr(unread + scanned_, '\n', size - scanned_)) {
-      const auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - unread);
-      begin_ += length + 1;
-      scanned_ = 0;
-      return std::string_view(unread, length);
-    }
-    scanned_ = size;
-    if (!fill()) {
-      // The input has ended: what is left, if anything, is the last line.
-      if (size == 0) return std::nullopt;
-      const std::string_view last(buffer_.get() + begin_, size);
-      begin_ = end_;
-      scanned_ = 0;
-      return last;
-    }
-  }
+  if (const std::optional<std::size_t> length = awaitLineEnd()) return take(*length, 1);
+  // The input has ended: what is left, if anything, is the last line.
+  if (begin_ == end_) return std::nullopt;
+  return take(end_ - begin_, 0);
 }
 
 std::size_t LineReader::appendLines(std::size_t most, std::vector<char>& bytes,
                                     std::vector<std::pair<std::size_t, std::size_t>>& lines) {
   if (most == 0) return 0;
+  const std::size_t base = bytes.size();
+  const std::optional<std::size_t> first = awaitLineEnd();
+  if (!first) {
+    if (begin_ == end_) return 0;
+    const std::string_view last = take(end_ - begin_, 0);
+    lines.emplace_back(base, last.size());
+    bytes.insert(bytes.end(), last.begin(), last.end());
+    return 1;
+  }
+  // The first line, then every other whole line already buffered.
+  const char* const unread = buffer_.get() + begin_;
+  const std::size_t size = end_ - begin_;
+  std::size_t taken = 0;
+  std::size_t at = 0;
+  for (std::size_t lineEnd = *first;;) {
+    lines.emplace_back(base + at, lineEnd - at);
+    at = lineEnd + 1;
+    if (++taken == most) break;
+    const void* feed = std::memchr(unread + at, '\n', size - at);
+    if (feed == nullptr) break;
+    lineEnd = static_cast<std::size_t>(static_cast<const char*>(feed) - unread);
+  }
+  const std::string_view run = take(at, 0);
+  bytes.insert(bytes.end(), run.begin(), run.end());
+  return taken;
+}
+
+std::optional<std::size_t> LineReader::awaitLineEnd() {
   for (;;) {
     const char* const unread = buffer_.get() + begin_;
     const std::size_t size = end_ - begin_;
-    // Every whole line already buffered, up to `most`.
-    std::size_t taken = 0;
-    std::size_t at = 0;
-    const std::size_t base = bytes.size();
-    while (taken < most) {
-      const std::size_t from = at == 0 ? scanned_ : at;
-      const void* feed = std::memchr(unread + from, '\n', size - from);
-      if (feed == nullptr) break;
-      const auto end = static_cast<std::size_t>(static_cast<const char*>(feed) - unread);
-      lines.emplace_back(base + at, end - at);
-      at = end + 1;
-      ++taken;
-    }
-    if (taken > 0) {
-      bytes.insert(bytes.end(), unread, unread + at);
-      begin_ += at;
-      scanned_ = 0;
-      return taken;
-    }
+    if (const void* feed = std::memchr(unread + scanned_, '\n', size - scanned_))
+      return static_cast<std::size_t>(static_cast<const char*>(feed) - unread);
     scanned_ = size;
-    if (!fill()) {
-      // The input has ended: what is left, if anything, is the last line.
-      const char* const last = buffer_.get() + begin_;
-      const std::size_t lastSize = end_ - begin_;
-      if (lastSize == 0) return 0;
-      lines.emplace_back(base, lastSize);
-      bytes.insert(bytes.end(), last, last + lastSize);
-      begin_ = end_;
-      scanned_ = 0;
-      return 1;
-    }
+    if (!fill()) return std::nullopt;
   }
+}
+
+std::string_view LineReader::take(std::size_t length, std::size_t skip) noexcept {
+  const std::string_view taken(buffer_.get() + begin_, length);
+  begin_ += length + skip;
+  scanned_ = 0;
+  return taken;
 }
 
 bool LineReader::fill() {

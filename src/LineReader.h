@@ -40,6 +40,12 @@ class LineReader {
  private:
   // Makes room after the unread bytes and reads more; false at the end.
   bool fill();
+  // Reads until a line feed is buffered and returns the length of the line
+  // before it; nothing when the input ends first, leaving the last line,
+  // possibly empty, as the unread bytes.
+  std::optional<std::size_t> awaitLineEnd();
+  // Hands out the next `length` unread bytes and passes `skip` more.
+  std::string_view take(std::size_t length, std::size_t skip) noexcept;
 
   ByteSource& source_;
   std::size_t capacity_;

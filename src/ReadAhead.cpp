@@ -88,22 +88,21 @@ void ReadAhead::run() noexcept {
 bool ReadAhead::fill(Batch& batch) {
   // The lines are copied out of the reader as they stand in its buffer,
   // and viewed once they no longer move.
-  std::vector<std::pair<std::size_t, std::size_t>>& spans = spans_;
-  spans.clear();
+  spans_.clear();
   bool more = true;
   try {
-    while (left_ > 0 && spans.size() < kBatchLines && batch.bytes_.size() < kBatchBytes) {
+    while (left_ > 0 && spans_.size() < kBatchLines && batch.bytes_.size() < kBatchBytes) {
       const auto most = static_cast<std::size_t>(
-          std::min<std::int64_t>(left_, static_cast<std::int64_t>(kBatchLines - spans.size())));
+          std::min<std::int64_t>(left_, static_cast<std::int64_t>(kBatchLines - spans_.size())));
       left_ -= static_cast<std::int64_t>(
-          readInputLines(input_, "Data.ByteString.hGetLine", most, batch.bytes_, spans));
+          readInputLines(input_, "Data.ByteString.hGetLine", most, batch.bytes_, spans_));
     }
   } catch (...) {
     batch.end = std::current_exception();
     more = false;
   }
-  batch.lines.reserve(spans.size());
-  for (const auto& [at, size] : spans) {
+  batch.lines.reserve(spans_.size());
+  for (const auto& [at, size] : spans_) {
     // Built in place: a copy through the stack stalls on every line.
     Line& line = batch.lines.emplace_back();
     line.text = std::string_view(batch.bytes_.data() + at, size);
