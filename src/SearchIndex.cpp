@@ -122,15 +122,9 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
   for (auto& shards : found)
     for (std::vector<FoundWord>& words : shards) words.clear();
   std::vector<std::uint64_t> tags(end - first);
-  if (parts > 1 && !workers_) workers_ = std::make_unique<WorkerPool>();
-  auto runParts = [&](const std::function<void(std::size_t)>& part) {
-    if (parts == 1) {
-      part(0);
-    } else {
-      workers_->run(parts, part);
-    }
-  };
-  runParts([&](std::size_t part) {
+  // A pool starts no thread for a job of one part.
+  if (!workers_) workers_ = std::make_unique<WorkerPool>();
+  workers_->run(parts, [&](std::size_t part) {
     const std::size_t from = first + (end - first) * part / parts;
     const std::size_t to = first + (end - first) * (part + 1) / parts;
     for (std::size_t position = from; position < to; ++position) {
@@ -143,7 +137,7 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
       tags[position - first] = mask;
     }
   });
-  runParts([&](std::size_t part) {
+  workers_->run(parts, [&](std::size_t part) {
     for (std::size_t shard = part; shard < kShards; shard += parts) {
       for (std::size_t from = 0; from < parts; ++from) shards_[shard].addAll(found[from][shard]);
     }
