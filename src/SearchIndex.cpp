@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "ByteClass.h"
+#include "Todo.h"
 #include "WorkerPool.h"
 
 namespace taskary {
@@ -29,23 +30,18 @@ constexpr std::array<std::uint64_t, 256> makeFoldedBits() {
 // Each folded letter has a bit of its own: 61 of them fit below bit 61.
 constexpr std::array<std::uint64_t, 256> kFoldedBits = makeFoldedBits();
 
-// What the scan of a description needs of a byte, in one load: its folded
-// form (low eight bits), its mask bit (next six bits) and its class.
-constexpr std::uint32_t kScanSpace = 1U << 14;
-constexpr std::uint32_t kScanLetter = 1U << 15;
-
-constexpr std::array<std::uint32_t, 256> makeScanInfo() {
-  std::array<std::uint32_t, 256> info{};
+// What hashing and masking a word need of a byte, in one load: its folded
+// form (low eight bits) and its mask bit (the bits above).
+constexpr std::array<std::uint16_t, 256> makeWordByteInfo() {
+  std::array<std::uint16_t, 256> info{};
   for (unsigned b = 0; b < 256; ++b) {
-    const auto byte = static_cast<unsigned char>(b);
-    const auto bit = static_cast<std::uint32_t>(std::countr_zero(kFoldedBits[b]));
-    info[b] = lowerByte(byte) | bit << 8 | (isSpaceByte(byte) ? kScanSpace : 0) |
-              (isLetterByte(byte) ? kScanLetter : 0);
+    const auto bit = static_cast<unsigned>(std::countr_zero(kFoldedBits[b]));
+    info[b] = static_cast<std::uint16_t>(lowerByte(static_cast<unsigned char>(b)) | bit << 8);
   }
   return info;
 }
 
-constexpr std::array<std::uint32_t, 256> kScanInfo = makeScanInfo();
+constexpr std::array<std::uint16_t, 256> kWordByteInfo = makeWordByteInfo();
 
 // The shard of a word: the top bits of its hash, which its place within
 // the shard does not use.
@@ -55,35 +51,21 @@ std::size_t shardOf(const FoundWord& word) noexcept {
   return static_cast<std::size_t>(word.hash >> (64 - std::countr_zero(Shards)));
 }
 
-// Finds each searchable word of a description, and folds, hashes and
-// masks it in the same pass.
+// Finds each searchable word of a description, as search reads them, with
+// its folded bytes hashed and masked.
 template <class Found>
 void findWords(std::string_view description, std::size_t position, Found found) {
-  const auto* const bytes = reinterpret_cast<const unsigned char*>(description.data());
-  const std::size_t size = description.size();
-  std::size_t at = 0;
-  while (at < size) {
-    std::uint32_t info = kScanInfo[bytes[at]];
-    if ((info & kScanSpace) != 0) {
-      ++at;
-      continue;
-    }
-    const std::size_t start = at;
-    std::uint32_t letters = kScanLetter;
+  anyDescriptionWord(description, [&](std::string_view word) {
     std::uint64_t mask = 0;
     WordHasher hasher;
-    for (;;) {
-      letters &= info;
-      mask |= std::uint64_t{1} << (info >> 8 & 63);
+    for (const char c : word) {
+      const std::uint16_t info = kWordByteInfo[static_cast<unsigned char>(c)];
+      mask |= std::uint64_t{1} << (info >> 8);
       hasher.push(static_cast<unsigned char>(info));
-      if (++at == size) break;
-      info = kScanInfo[bytes[at]];
-      if ((info & kScanSpace) != 0) break;
     }
-    if (letters == 0) continue;
-    found(FoundWord{hasher.prefix(), hasher.hash(), mask, description.substr(start, at - start),
-                    position});
-  }
+    found(FoundWord{hasher.prefix(), hasher.hash(), mask, word, position});
+    return false;
+  });
 }
 
 // Fewer items than this are indexed on the calling thread alone, where
