@@ -26,6 +26,12 @@ void AnswerWriter::appendPastTheBlock(std::string_view bytes) {
   }
 }
 
+std::span<char> AnswerWriter::roomPastTheBlock(std::size_t most) {
+  if (most > capacity_) return {};
+  flush();
+  return {buffer_.get(), capacity_};
+}
+
 void AnswerWriter::endAnswer() {
   if (size_ == capacity_) flush();
   buffer_[size_++] = '\n';

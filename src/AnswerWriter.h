@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "ByteStream.h"
@@ -29,6 +30,18 @@ class AnswerWriter {
     }
   }
 
+  /// The free room of the buffer, at least `most` bytes of it, for bytes of
+  /// the current answer written in place and then taken with wrote(); an
+  /// empty span when `most` is above the block size, and those bytes must
+  /// then be appended. Throws what the sink throws.
+  std::span<char> room(std::size_t most) {
+    if (most > capacity_ - size_) return roomPastTheBlock(most);
+    return {buffer_.get() + size_, capacity_ - size_};
+  }
+
+  /// Takes the bytes written into the last room, up to `end`.
+  void wrote(const char* end) noexcept { size_ = static_cast<std::size_t>(end - buffer_.get()); }
+
   /// Ends the current answer with a line feed and writes out the buffer if
   /// it is due. Throws what the sink throws.
   void endAnswer();
@@ -42,6 +55,7 @@ class AnswerWriter {
  private:
   void copyIn(std::string_view bytes) noexcept;
   void appendPastTheBlock(std::string_view bytes);
+  std::span<char> roomPastTheBlock(std::size_t most);
 
   ByteSink& sink_;
   bool lineBuffered_;

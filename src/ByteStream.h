@@ -6,9 +6,12 @@
 
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <string_view>
 
 namespace taskary {
+
+class MappedInput;
 
 /// A read failed; `errorNumber` is the system's errno for it.
 struct ReadFailure : std::exception {
@@ -41,6 +44,22 @@ class ByteSource {
   /// Whether a read may wait for bytes that are not there yet, as it may
   /// on a terminal or a pipe; not on a file or on bytes in memory.
   virtual bool readsCanWait() const noexcept { return true; }
+
+  /// The input from `unread` bytes before where the next read would start
+  /// up to its current end, mapped into memory; null where the source
+  /// cannot map it. Reading then goes on only after resumeAt.
+  virtual std::shared_ptr<const MappedInput> mapRest(std::size_t unread) {
+    static_cast<void>(unread);
+    return nullptr;
+  }
+
+  /// Makes the next read start `offset` bytes into what mapRest mapped;
+  /// that read throws ReadFailure if it cannot.
+  virtual void resumeAt(std::size_t offset) noexcept { static_cast<void>(offset); }
+
+  /// Throws Interrupted when the user has interrupted the run, as a read
+  /// would; for input read in place, which never calls read.
+  virtual void checkInterrupted() {}
 };
 
 class ByteSink {

@@ -44,6 +44,12 @@ class ChunkedArray {
     ++size_;
   }
 
+  /// Removes the last value, which the next push_back then replaces.
+  void pop_back() noexcept {
+    --next_;
+    --size_;
+  }
+
  private:
   static constexpr std::size_t kPerBlock = kMemoryBlockSize / sizeof(T);
 

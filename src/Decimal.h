@@ -92,6 +92,42 @@ inline char* writeDecimal(char* out, std::uint64_t value) noexcept {
   return end;
 }
 
+/// The digits of numbers written one after another, mostly each one below
+/// the last, as the indexes of a listing come: the next number down then
+/// changes only the last digit, unless that is a zero. The digits of a
+/// number below a hundred million are kept in a word rather than in
+/// memory, so that writing them never waits for the change to be stored.
+class DecimalRun {
+ public:
+  /// Writes the digits of `value` at `out`, which has room for
+  /// kMaxDecimalDigits bytes, and returns the end of the digits.
+  char* write(char* out, std::uint64_t value) noexcept {
+    if (last_ != 0 && value + 1 == last_ && static_cast<char>(digits_ >> lastShift_) != '0') {
+      digits_ -= std::uint64_t{1} << lastShift_;
+    } else if (value < 100000000) {
+      char digits[sizeof digits_] = {};
+      length_ = static_cast<std::size_t>(writeDecimal(digits, value) - digits);
+      std::memcpy(&digits_, digits, sizeof digits_);
+      const std::size_t last = length_ - 1;
+      lastShift_ = static_cast<unsigned>(
+          8 * (std::endian::native == std::endian::little ? last : sizeof digits_ - 1 - last));
+    } else {
+      last_ = 0;
+      return writeDecimal(out, value);
+    }
+    last_ = value;
+    std::memcpy(out, &digits_, sizeof digits_);
+    return out + length_;
+  }
+
+ private:
+  std::uint64_t digits_ = 0;
+  std::size_t length_ = 0;
+  unsigned lastShift_ = 0;
+  // 0: no digits kept; no number is written after one that is 0 below it.
+  std::uint64_t last_ = 0;
+};
+
 /// Appends the digits of `value`, most significant first, without leading zeros.
 inline void appendDecimal(std::string& out, std::uint64_t value) {
   char digits[kMaxDecimalDigits];

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "MappedInput.h"
+
 namespace taskary {
 
 namespace {
@@ -44,6 +46,10 @@ FdSource::FdSource(int fd, int wakeFd) noexcept : fd_(fd), wakeFd_(wakeFd) {
 }
 
 std::size_t FdSource::read(char* buffer, std::size_t capacity) {
+  if (resume_) {
+    if (::lseek(fd_, static_cast<off_t>(resumeFrom_), SEEK_SET) < 0) throw ReadFailure(errno);
+    resume_ = false;
+  }
   for (;;) {
     awaitReadable(fd_, wakeFd_);
     const ssize_t got = ::read(fd_, buffer, capacity);
@@ -52,6 +58,27 @@ std::size_t FdSource::read(char* buffer, std::size_t capacity) {
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR) throw ReadFailure(errno);
   }
+}
+
+std::shared_ptr<const MappedInput> FdSource::mapRest(std::size_t unread) {
+  if (readsCanWait_) return nullptr;
+  const int saved = errno;
+  const off_t position = ::lseek(fd_, 0, SEEK_CUR);
+  errno = saved;
+  if (position < 0 || static_cast<std::uint64_t>(position) < unread) return nullptr;
+  const std::uint64_t from = static_cast<std::uint64_t>(position) - unread;
+  std::shared_ptr<const MappedInput> mapped = MappedInput::map(fd_, from);
+  if (mapped) mappedFrom_ = from;
+  return mapped;
+}
+
+void FdSource::resumeAt(std::size_t offset) noexcept {
+  resumeFrom_ = mappedFrom_ + offset;
+  resume_ = true;
+}
+
+void FdSource::checkInterrupted() {
+  if (woken(wakeFd_)) throw Interrupted();
 }
 
 void FdSink::write(std::string_view bytes) {

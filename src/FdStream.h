@@ -8,6 +8,9 @@
 
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "ByteStream.h"
 
 namespace taskary {
@@ -17,11 +20,19 @@ class FdSource final : public ByteSource {
   explicit FdSource(int fd, int wakeFd = -1) noexcept;
   std::size_t read(char* buffer, std::size_t capacity) override;
   bool readsCanWait() const noexcept override { return readsCanWait_; }
+  std::shared_ptr<const MappedInput> mapRest(std::size_t unread) override;
+  void resumeAt(std::size_t offset) noexcept override;
+  void checkInterrupted() override;
 
  private:
   int fd_;
   int wakeFd_;
   bool readsCanWait_;
+  // Where in the file the last mapping starts, and where the next read
+  // is to start when resumeAt has set it.
+  std::uint64_t mappedFrom_ = 0;
+  std::uint64_t resumeFrom_ = 0;
+  bool resume_ = false;
 };
 
 class FdSink final : public ByteSink {

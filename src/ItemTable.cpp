@@ -54,13 +54,19 @@ void appendTextForm(std::string& out, const TodoItemRef& item, int precedence) {
   appendTextForm(out, item.toTodoItem(), precedence);
 }
 
-ItemTable::ItemTable(const ItemTable& other) {
+ItemTable::ItemTable(const ItemTable& other) : owners_(other.owners_) {
   for (std::size_t position = 0; position < other.size(); ++position) {
     const char* const original = other.pieces_[position];
-    const std::size_t size = pieceSize(original);
-    char* piece = arena_.allocate(size);
-    std::copy_n(original, size, piece);
-    pieces_.push_back(piece);
+    const std::uint16_t heldLength = other.heldLengths_[position];
+    // A held line stays where it stands: the copy holds its owner too.
+    if (heldLength == 0) {
+      const std::size_t size = pieceSize(original);
+      char* piece = arena_.allocate(size);
+      std::copy_n(original, size, piece);
+      push(piece, 0);
+    } else {
+      push(original, heldLength);
+    }
   }
 }
 
@@ -83,7 +89,7 @@ void ItemTable::append(Index index, std::string_view description,
     *out++ = static_cast<char>(description.size());
     *out++ = static_cast<char>(tags.size());
     for (std::string_view tag : tags) *out++ = static_cast<char>(tag.size());
-    pieces_.push_back(piece);
+    push(piece, 0);
     return;
   }
   std::size_t tagLengthBytes = 0;
@@ -98,11 +104,54 @@ void ItemTable::append(Index index, std::string_view description,
   out = writeVarint(out, description.size());
   out = writeVarint(out, tags.size());
   for (std::string_view tag : tags) out = writeVarint(out, tag.size());
+  push(piece, 0);
+}
+
+bool ItemTable::isPlainAddLine(std::string_view line, std::string_view description,
+                               std::span<const std::string_view> tags) noexcept {
+  constexpr std::string_view kStart = "add \"";
+  if (!line.starts_with(kStart) || description.data() != line.data() + kStart.size()) return false;
+  const char* at = description.data() + description.size();
+  const char* const end = line.data() + line.size();
+  if (at == end || *at != '"') return false;
+  ++at;
+  for (const std::string_view tag : tags) {
+    if (end - at < 2 || at[0] != ' ' || at[1] != '#' || tag.data() != at + 2) return false;
+    at = tag.data() + tag.size();
+  }
+  return at == end;
+}
+
+void ItemTable::appendHeld(const std::shared_ptr<const void>& owner, std::string_view line,
+                           std::string_view description, std::span<const std::string_view> tags) {
+  if (line.size() > kMostHeldLength) return append(Index{size()}, description, tags);
+  if (owners_.empty() || owners_.back() != owner) owners_.push_back(owner);
+  push(line.data(), static_cast<std::uint16_t>(line.size()));
+}
+
+void ItemTable::push(const char* piece, std::uint16_t heldLength) {
   pieces_.push_back(piece);
+  // Both or neither: a piece without its length would misread the table.
+  try {
+    heldLengths_.push_back(heldLength);
+  } catch (...) {
+    pieces_.pop_back();
+    throw;
+  }
 }
 
 TodoItemRef ItemTable::item(std::size_t position) const noexcept {
-  const PieceLayout layout = readPiece(pieces_[position]);
+  const char* const piece = pieces_[position];
+  if (const std::size_t heldLength = heldLengths_[position]; heldLength != 0) {
+    // The line is: "add", a blank, quote, description, quote, tags.
+    const char* const description = piece + 5;
+    const char* const end = piece + heldLength;
+    const char* const quote = std::find(description, end, '"');
+    return TodoItemRef{Index{position},
+                       std::string_view(description, static_cast<std::size_t>(quote - description)),
+                       TagsRef(quote + 1, end, nullptr, 0)};
+  }
+  const PieceLayout layout = readPiece(piece);
   // The line is: line feed, digits, blank, quote, description, quote, tags.
   const char* at = layout.line.data() + 1;
   std::uint64_t index = 0;
@@ -110,7 +159,8 @@ TodoItemRef ItemTable::item(std::size_t position) const noexcept {
   const char* description = at + 2;
   const char* tags = description + layout.descriptionLength + 1;
   return TodoItemRef{Index{index}, std::string_view(description, layout.descriptionLength),
-                     TagsRef(tags, layout.tagLengths, layout.tagCount)};
+                     TagsRef(tags, layout.line.data() + layout.line.size(), layout.tagLengths,
+                             layout.tagCount)};
 }
 
 }  // namespace taskary

@@ -4,24 +4,37 @@
 // followed by the lengths needed to find its description and tags inside
 // that line again. Listing items is then a copy of their lines, and adding
 // one costs a single arena piece and the pointer to it.
+//
+// An item whose add line is in the plain form, in input that stays in
+// memory (a mapped file), is not copied at all: the table keeps where the
+// line stands, and holds what keeps it there.
 
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ByteArena.h"
 #include "ChunkedArray.h"
+#include "Decimal.h"
 #include "Types.h"
 #include "Varint.h"
+#include "WriteBytes.h"
 
 namespace taskary {
 
 /// The tags of a stored item, seen in place: a range of byte-string views.
+/// In the item's line each tag stands as a blank, "#" and its bytes, up to
+/// the end of the line; the lengths are read from a list of varints or,
+/// where there is none, found by the blank that follows each tag (tags
+/// are letters only).
 class TagsRef {
  public:
   class iterator {
@@ -36,7 +49,6 @@ class TagsRef {
     std::string_view operator*() const noexcept { return current_; }
     iterator& operator++() noexcept {
       text_ += 2 + current_.size();
-      --remaining_;
       decode();
       return *this;
     }
@@ -46,37 +58,48 @@ class TagsRef {
       return before;
     }
     friend bool operator==(const iterator& a, const iterator& b) noexcept {
-      return a.remaining_ == b.remaining_;
+      return a.text_ == b.text_;
     }
 
    private:
     friend class TagsRef;
-    iterator(const char* text, const char* lengths, std::size_t remaining) noexcept
-        : text_(text), lengths_(lengths), remaining_(remaining) {
+    iterator(const char* text, const char* end, const char* lengths) noexcept
+        : text_(text), end_(end), lengths_(lengths) {
       decode();
     }
-    // Each tag stands in the line as a blank, "#" and its bytes.
     void decode() noexcept {
-      if (remaining_ != 0) current_ = std::string_view(text_ + 2, readVarint(lengths_));
+      if (text_ == end_) return;
+      const char* const bytes = text_ + 2;
+      if (lengths_ != nullptr) {
+        current_ = std::string_view(bytes, readVarint(lengths_));
+      } else {
+        current_ = std::string_view(bytes, static_cast<std::size_t>(
+                                               std::find(bytes, end_, ' ') - bytes));
+      }
     }
 
     const char* text_ = nullptr;
+    const char* end_ = nullptr;
     const char* lengths_ = nullptr;
-    std::size_t remaining_ = 0;
     std::string_view current_;
   };
 
   TagsRef() = default;
-  TagsRef(const char* text, const char* lengths, std::size_t count) noexcept
-      : text_(text), lengths_(lengths), count_(count) {}
+  /// The tags standing in [text, end), with `count` varint lengths at
+  /// `lengths`; with no lengths, the count is found when asked for.
+  TagsRef(const char* text, const char* end, const char* lengths, std::size_t count) noexcept
+      : text_(text), end_(end), lengths_(lengths), count_(count) {}
 
-  std::size_t size() const noexcept { return count_; }
-  bool empty() const noexcept { return count_ == 0; }
-  iterator begin() const noexcept { return iterator(text_, lengths_, count_); }
-  iterator end() const noexcept { return iterator(); }
+  std::size_t size() const noexcept {
+    return lengths_ != nullptr ? count_ : static_cast<std::size_t>(std::count(text_, end_, ' '));
+  }
+  bool empty() const noexcept { return text_ == end_; }
+  iterator begin() const noexcept { return iterator(text_, end_, lengths_); }
+  iterator end() const noexcept { return iterator(end_, end_, nullptr); }
 
  private:
   const char* text_ = nullptr;
+  const char* end_ = nullptr;
   const char* lengths_ = nullptr;
   std::size_t count_ = 0;
 };
@@ -111,22 +134,107 @@ class ItemTable {
   /// from copying its bytes.
   void append(Index index, std::string_view description, std::span<const std::string_view> tags);
 
+  /// Whether `line` is an add line in the one form that appendHeld keeps as
+  /// it stands: "add", a blank, the quoted description, then a blank, "#"
+  /// and the letters of each tag, nothing else, as `description` and `tags`
+  /// (read from the line) show it.
+  static bool isPlainAddLine(std::string_view line, std::string_view description,
+                             std::span<const std::string_view> tags) noexcept;
+
+  /// Stores the item of a plain add line (see isPlainAddLine) whose index
+  /// is its position, keeping the line where it stands instead of a copy
+  /// when it is not too long; the line must stay put while `owner` is
+  /// held, which the table then holds.
+  void appendHeld(const std::shared_ptr<const void>& owner, std::string_view line,
+                  std::string_view description, std::span<const std::string_view> tags);
+
   /// The item at `position`, which must be below size().
   TodoItemRef item(std::size_t position) const noexcept;
 
-  /// The item's answer line: a line feed, its index, its quoted
-  /// description and its tags, as a search answer shows it.
-  std::string_view answerLine(std::size_t position) const noexcept {
-    const char* piece = pieces_[position];
-    const std::size_t length = readVarint(piece);
-    return {piece, length};
+  /// Appends to `out` the item's answer line: a line feed, its index, its
+  /// quoted description and its tags, as a search answer shows it.
+  template <class Out>
+  void appendAnswerLine(Out& out, std::size_t position) const {
+    const char* at = pieces_[position];
+    const std::size_t heldLength = heldLengths_[position];
+    if (heldLength == 0) {
+      const std::size_t length = readVarint(at);
+      out.append(std::string_view(at, length));
+      return;
+    }
+    char prefix[kMostPrefix];
+    out.append(std::string_view(prefix, static_cast<std::size_t>(
+                                            writeHeldPrefix(prefix, position) - prefix)));
+    out.append(std::string_view(at + 4, heldLength - 4));
+  }
+
+  /// Appends the answer lines of the items at `positions`, in order; into
+  /// the room that `out` gives, where it gives room (see AnswerWriter).
+  template <class Out>
+  void appendAnswerLines(Out& out, std::span<const std::size_t> positions) const {
+    if constexpr (requires { out.room(std::size_t{0}); }) {
+      // The room is kept in locals: written through a char pointer, the
+      // writer's own fields would be read again after every line.
+      char* at = nullptr;
+      char* end = nullptr;
+      DecimalRun indexes;
+      for (const std::size_t position : positions) {
+        const char* piece = pieces_[position];
+        const std::size_t heldLength = heldLengths_[position];
+        const std::size_t length = heldLength != 0 ? heldLength - 4 : readVarint(piece);
+        const std::size_t most = heldLength != 0 ? kMostPrefix + length : length;
+        if (static_cast<std::size_t>(end - at) < most) {
+          if (at != nullptr) out.wrote(at);
+          const std::span<char> room = out.room(most);
+          at = room.data();
+          end = room.data() + room.size();
+          if (room.empty()) {
+            appendAnswerLine(out, position);
+            at = end = nullptr;
+            continue;
+          }
+        }
+        if (heldLength != 0) {
+          *at = '\n';
+          at = indexes.write(at + 1, position);
+          *at++ = ' ';
+          piece += 4;
+        }
+        at = writeBytes(at, std::string_view(piece, length));
+      }
+      if (at != nullptr) out.wrote(at);
+    } else {
+      for (const std::size_t position : positions) appendAnswerLine(out, position);
+    }
   }
 
  private:
-  // A piece is: varint line length, the line, varint description length,
-  // varint tag count, one varint length per tag.
+  // A held line's answer starts with a line feed, its index and a blank;
+  // the line after "add " follows: the quoted description and the tags.
+  static constexpr std::size_t kMostPrefix = 2 + kMaxDecimalDigits;
+  static char* writeHeldPrefix(char* out, std::size_t position) noexcept {
+    *out++ = '\n';
+    out = writeDecimal(out, position);
+    *out++ = ' ';
+    return out;
+  }
+
+  // Stores a position's piece and its held length.
+  void push(const char* piece, std::uint16_t heldLength);
+
+  // Held lines longer than this are copied instead, so that their lengths
+  // fit in two bytes.
+  static constexpr std::size_t kMostHeldLength = 0xFFFF;
+
+  // Each position's piece: a copy in the arena or a held line. A copy is:
+  // varint line length, the answer line, varint description length, varint
+  // tag count, one varint length per tag.
   ByteArena arena_;
   ChunkedArray<const char*> pieces_;
+  // Each position's held line length, 0 for a copy.
+  ChunkedArray<std::uint16_t> heldLengths_;
+  // What keeps the held lines where they stand.
+  std::vector<std::shared_ptr<const void>> owners_;
 };
 
 }  // namespace taskary

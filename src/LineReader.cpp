@@ -47,6 +47,18 @@ std::size_t LineReader::appendLines(std::size_t most, std::vector<char>& bytes,
   return taken;
 }
 
+std::shared_ptr<const MappedInput> LineReader::mapRest() {
+  std::shared_ptr<const MappedInput> mapped = source_.mapRest(end_ - begin_);
+  if (mapped) begin_ = scanned_ = end_ = 0;
+  return mapped;
+}
+
+void LineReader::resumeAt(std::size_t offset) noexcept {
+  source_.resumeAt(offset);
+  begin_ = scanned_ = end_ = 0;
+  ended_ = false;
+}
+
 std::optional<std::size_t> LineReader::awaitLineEnd() {
   for (;;) {
     const char* const unread = buffer_.get() + begin_;

@@ -35,6 +35,19 @@ class LineReader {
   /// Whether reading a line may wait for input that is not there yet.
   bool readsCanWait() const noexcept { return source_.readsCanWait(); }
 
+  /// The unread input up to its current end, mapped into memory so that
+  /// its lines can be cut in place, with nothing left buffered; null, and
+  /// nothing changed, where the source cannot map it. Reading lines goes
+  /// on only after resumeAt.
+  std::shared_ptr<const MappedInput> mapRest();
+
+  /// Makes reading go on `offset` bytes into what mapRest mapped.
+  void resumeAt(std::size_t offset) noexcept;
+
+  /// Throws Interrupted when the run has been interrupted, as reading
+  /// would; for lines cut in place, which read nothing.
+  void checkInterrupted() { source_.checkInterrupted(); }
+
   static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 18;
 
  private:

@@ -54,7 +54,7 @@ void emitBytestring(Out& out, const QueryResult& result) {
     char digits[kMaxDecimalDigits];
     out.append(std::string_view(digits, writeDecimal(digits, found->items.size())));
     out.append(" item(s) found");
-    for (std::size_t i = 0; i < found->items.size(); ++i) out.append(found->items.answerLine(i));
+    found->items.appendAnswerLines(out);
   } else {
     out.append("done");
   }

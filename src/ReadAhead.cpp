@@ -1,6 +1,7 @@
 #include "ReadAhead.h"
 
 #include <algorithm>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -54,6 +55,7 @@ void ReadAhead::recycle(Batch&& batch) {
   batch.lines.clear();
   batch.tags_.clear();
   batch.end = nullptr;
+  batch.owner_ = nullptr;
   // A batch that held a huge line gives that room back.
   if (batch.bytes_.capacity() > 4 * kBatchBytes) {
     batch.bytes_ = {};
@@ -86,10 +88,52 @@ void ReadAhead::run() noexcept {
 }
 
 bool ReadAhead::fill(Batch& batch) {
+  bool more = true;
+  try {
+    if (!mapTried_) {
+      mapTried_ = true;
+      mapped_ = input_.mapRest();
+      inPlace_ = mapped_ != nullptr;
+    }
+    if (inPlace_) {
+      cutInPlace(batch);
+    } else {
+      readLines(batch);
+    }
+  } catch (...) {
+    batch.end = std::current_exception();
+    more = false;
+  }
+  for (Line& line : batch.lines) classify(batch, line);
+  return more && left_ > 0;
+}
+
+void ReadAhead::cutInPlace(Batch& batch) {
+  // Nothing is read here, so nothing else would notice an interrupt.
+  input_.checkInterrupted();
+  batch.owner_ = mapped_;
+  const std::string_view bytes = mapped_->bytes();
+  while (left_ > 0 && batch.lines.size() < kBatchLines) {
+    const char* const start = bytes.data() + mappedAt_;
+    const void* const feed = std::memchr(start, '\n', bytes.size() - mappedAt_);
+    if (feed == nullptr) {
+      // A last line without its line feed, or the bytes that the file has
+      // grown by since it was mapped, are read as any input is.
+      inPlace_ = false;
+      input_.resumeAt(mappedAt_);
+      return;
+    }
+    const auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - start);
+    batch.lines.emplace_back().text = std::string_view(start, length);
+    mappedAt_ += length + 1;
+    --left_;
+  }
+}
+
+void ReadAhead::readLines(Batch& batch) {
   // The lines are copied out of the reader as they stand in its buffer,
   // and viewed once they no longer move.
   spans_.clear();
-  bool more = true;
   try {
     while (left_ > 0 && spans_.size() < kBatchLines && batch.bytes_.size() < kBatchBytes) {
       const auto most = static_cast<std::size_t>(
@@ -98,34 +142,37 @@ bool ReadAhead::fill(Batch& batch) {
           readInputLines(input_, "Data.ByteString.hGetLine", most, batch.bytes_, spans_));
     }
   } catch (...) {
-    batch.end = std::current_exception();
-    more = false;
+    viewSpans(batch);
+    throw;
   }
+  viewSpans(batch);
+}
+
+void ReadAhead::viewSpans(Batch& batch) {
   batch.lines.reserve(spans_.size());
-  for (const auto& [at, size] : spans_) {
-    // Built in place: a copy through the stack stalls on every line.
-    Line& line = batch.lines.emplace_back();
-    line.text = std::string_view(batch.bytes_.data() + at, size);
-    if (const std::optional<AddView> add = scanAddLine(line.text, tagScratch_)) {
-      // Views are copied field by field: the scan has just stored them so,
-      // and a wider load of both fields would wait for those stores.
-      line.firstTag = batch.tags_.size();
-      for (const std::string_view tag : add->tags) batch.tags_.emplace_back(tag.data(), tag.size());
-      line.tagCount = add->tags.size();
-      line.description = std::string_view(add->description.data(), add->description.size());
-      // Last: a line whose tags ran out of memory is left to the loop.
-      line.kind = Line::Kind::kAdd;
-    } else if (line.text.starts_with("done")) {
-      const auto parsed = parseQueryView(line.text, tagScratch_);
-      if (const auto* query = std::get_if<QueryView>(&parsed)) {
-        if (const auto* done = std::get_if<MakeDone>(query)) {
-          line.doneIndex = done->index;
-          line.kind = Line::Kind::kDone;
-        }
+  for (const auto& [at, size] : spans_)
+    batch.lines.emplace_back().text = std::string_view(batch.bytes_.data() + at, size);
+}
+
+void ReadAhead::classify(Batch& batch, Line& line) {
+  if (const std::optional<AddView> add = scanAddLine(line.text, tagScratch_)) {
+    // Views are copied field by field: the scan has just stored them so,
+    // and a wider load of both fields would wait for those stores.
+    line.firstTag = batch.tags_.size();
+    for (const std::string_view tag : add->tags) batch.tags_.emplace_back(tag.data(), tag.size());
+    line.tagCount = add->tags.size();
+    line.description = std::string_view(add->description.data(), add->description.size());
+    // Last: a line whose tags ran out of memory is left to the loop.
+    line.kind = Line::Kind::kAdd;
+  } else if (line.text.starts_with("done")) {
+    const auto parsed = parseQueryView(line.text, tagScratch_);
+    if (const auto* query = std::get_if<QueryView>(&parsed)) {
+      if (const auto* done = std::get_if<MakeDone>(query)) {
+        line.doneIndex = done->index;
+        line.kind = Line::Kind::kDone;
       }
     }
   }
-  return more && left_ > 0;
 }
 
 std::optional<ReadAhead::Batch> ReadAhead::takeFree() {

@@ -1,5 +1,8 @@
 // Query lines read ahead of the query loop, on a thread of their own.
 //
+// A file is mapped into memory where it can be, and its lines are then cut
+// where they stand rather than copied; the loop's store may keep them so.
+//
 // Reading a line, finding its end and reading the add or done query it
 // usually holds cost about as much as performing it. When the input can never keep
 // a read waiting (a file, or bytes in memory), a second thread does that
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "LineReader.h"
+#include "MappedInput.h"
 #include "Types.h"
 
 namespace taskary {
@@ -56,8 +60,13 @@ class ReadAhead {
       return std::span(tags_).subspan(line.firstTag, line.tagCount);
     }
 
+    /// What keeps the lines' bytes where they stand when they are the
+    /// input's own, mapped into memory; null when they are the batch's.
+    const std::shared_ptr<const void>& owner() const noexcept { return owner_; }
+
    private:
     friend class ReadAhead;
+    std::shared_ptr<const void> owner_;
     std::vector<char> bytes_;
     std::vector<std::string_view> tags_;
   };
@@ -89,11 +98,26 @@ class ReadAhead {
   void run() noexcept;
   // Reads up to one batch of lines; false when the reading is to stop.
   bool fill(Batch& batch);
+  // Cuts up to one batch of whole lines out of the mapped input; once it
+  // holds none, reading goes on after them.
+  void cutInPlace(Batch& batch);
+  // Reads up to one batch of lines into the batch's own bytes.
+  void readLines(Batch& batch);
+  // Views the lines whose places readLines noted.
+  void viewSpans(Batch& batch);
+  // Reads the add or done query that a line holds, if it holds one.
+  void classify(Batch& batch, Line& line);
   std::optional<Batch> takeFree();
   bool hand(Batch&& batch);
 
   LineReader& input_;
   std::int64_t left_;
+  // The input mapped into memory, when it could be, and where its next
+  // line starts; the lines are cut in place while it holds whole ones.
+  std::shared_ptr<const MappedInput> mapped_;
+  std::size_t mappedAt_ = 0;
+  bool inPlace_ = false;
+  bool mapTried_ = false;
   // Scratch of the reading thread, kept from batch to batch.
   std::vector<std::pair<std::size_t, std::size_t>> spans_;
   std::vector<std::string_view> tagScratch_;

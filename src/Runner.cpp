@@ -97,14 +97,18 @@ void answerEachLine(MonadTaskary& store, std::int64_t count, LineReader& input,
 }
 
 // The lines as a thread reads them ahead; add and done queries come read,
-// and an add goes straight to the store.
+// and an add goes straight to the store, which may keep a line that stands
+// in the mapped input instead of copying it.
 void answerReadAhead(MonadTaskary& store, ReadAhead& ahead, AnswerWriter& output) {
   std::vector<std::string_view> tagScratch;
   while (std::optional<ReadAhead::Batch> batch = ahead.next()) {
     for (const ReadAhead::Line& line : batch->lines) {
       switch (line.kind) {
         case ReadAhead::Line::Kind::kAdd:
-          emitAdded(output, store.add(line.description, batch->tags(line)));
+          emitAdded(output, batch->owner()
+                                ? store.addHeld(batch->owner(), line.text, line.description,
+                                                batch->tags(line))
+                                : store.add(line.description, batch->tags(line)));
           break;
         case ReadAhead::Line::Kind::kDone:
           emitBytestring(output, performQuery(store, QueryView(MakeDone{line.doneIndex})));

@@ -172,13 +172,36 @@ void appendTextForm(std::string& out, const Taskary& store, int precedence) {
       .end();
 }
 
-Index add(Taskary& store, std::string_view description, std::span<const std::string_view> tags) {
-  if (!store.items_) store.items_ = std::make_shared<ItemTable>();
-  const std::size_t position = store.items_->size();
-  store.items_->append(Index{position}, description, tags);
+namespace {
+
+// Adds an item to a store's items and marks with `append(table, index)`.
+template <class Append>
+Index addWith(std::shared_ptr<ItemTable>& items, PositionSet& done, Append append) {
+  if (!items) items = std::make_shared<ItemTable>();
+  const std::size_t position = items->size();
+  append(*items, Index{position});
   // The marks grow 64 positions at a time.
-  if (position % 64 == 0) store.done_.reserveUpTo(position + 64);
+  if (position % 64 == 0) done.reserveUpTo(position + 64);
   return Index{position};
+}
+
+}  // namespace
+
+Index add(Taskary& store, std::string_view description, std::span<const std::string_view> tags) {
+  return addWith(store.items_, store.done_, [&](ItemTable& table, Index index) {
+    table.append(index, description, tags);
+  });
+}
+
+Index addHeld(Taskary& store, const std::shared_ptr<const void>& owner, std::string_view line,
+              std::string_view description, std::span<const std::string_view> tags) {
+  return addWith(store.items_, store.done_, [&](ItemTable& table, Index index) {
+    if (ItemTable::isPlainAddLine(line, description, tags)) {
+      table.appendHeld(owner, line, description, tags);
+    } else {
+      table.append(index, description, tags);
+    }
+  });
 }
 
 void done(Taskary& store, Index index) {
@@ -241,6 +264,11 @@ std::vector<SearchWord> descriptionWords(std::string_view description) {
 
 Index TaskaryM::add(std::string_view description, std::span<const std::string_view> tags) {
   return taskary::add(store_, description, tags);
+}
+
+Index TaskaryM::addHeld(const std::shared_ptr<const void>& owner, std::string_view line,
+                        std::string_view description, std::span<const std::string_view> tags) {
+  return taskary::addHeld(store_, owner, line, description, tags);
 }
 
 void TaskaryM::done(Index index) {

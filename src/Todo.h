@@ -52,6 +52,9 @@ class Taskary {
  private:
   friend Index add(Taskary& store, std::string_view description,
                    std::span<const std::string_view> tags);
+  friend Index addHeld(Taskary& store, const std::shared_ptr<const void>& owner,
+                       std::string_view line, std::string_view description,
+                       std::span<const std::string_view> tags);
   friend void done(Taskary& store, Index index);
   friend TodoItemList search(const Taskary& store, const SearchParams& params);
 
@@ -80,6 +83,12 @@ inline Taskary emptyTaskary() {
 /// Adds an item with the next index (the number of items added before) and
 /// returns that index.
 Index add(Taskary& store, std::string_view description, std::span<const std::string_view> tags);
+
+/// Adds the item of the add line `line`, as add() does, keeping the line
+/// where it stands instead of a copy when it is in the plain form (see
+/// ItemTable::isPlainAddLine); it must stay put while `owner` is held.
+Index addHeld(Taskary& store, const std::shared_ptr<const void>& owner, std::string_view line,
+              std::string_view description, std::span<const std::string_view> tags);
 
 /// Marks the item with this index done. An index that no item has yet
 /// leaves the store unchanged, so that a later item can never be born done.
@@ -124,6 +133,8 @@ class TaskaryM final : public MonadTaskary {
   explicit TaskaryM(Taskary store = emptyTaskary()) noexcept : store_(std::move(store)) {}
 
   Index add(std::string_view description, std::span<const std::string_view> tags) override;
+  Index addHeld(const std::shared_ptr<const void>& owner, std::string_view line,
+                std::string_view description, std::span<const std::string_view> tags) override;
   void done(Index index) override;
   TodoItemList search(const SearchParams& params) override;
 

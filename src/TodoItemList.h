@@ -72,9 +72,10 @@ class TodoItemList {
   iterator begin() const noexcept { return iterator(this, 0); }
   iterator end() const noexcept { return iterator(this, size()); }
 
-  /// The answer line of element `i` (see ItemTable::answerLine).
-  std::string_view answerLine(std::size_t i) const noexcept {
-    return table_->answerLine(positions_[i]);
+  /// Appends the answer lines of every element, in order.
+  template <class Out>
+  void appendAnswerLines(Out& out) const {
+    if (table_) table_->appendAnswerLines(out, positions_);
   }
 
   /// Owning copies of the elements, in order.

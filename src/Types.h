@@ -9,6 +9,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -114,6 +115,16 @@ class MonadTaskary {
   /// Adds an item and returns its index. The store copies what it keeps, so
   /// the description and tags are only looked at.
   virtual Index add(std::string_view description, std::span<const std::string_view> tags) = 0;
+  /// Adds the item of `line`, an add line whose description and tags are
+  /// these and which stays put while `owner` is held, as add() would. A
+  /// store may keep the line itself, and the owner with it, instead of a
+  /// copy; this one copies.
+  virtual Index addHeld(const std::shared_ptr<const void>& owner, std::string_view line,
+                        std::string_view description, std::span<const std::string_view> tags) {
+    static_cast<void>(owner);
+    static_cast<void>(line);
+    return add(description, tags);
+  }
   /// Marks the item with this index done.
   virtual void done(Index index) = 0;
   /// The items that match, newest first.

@@ -29,5 +29,21 @@ TEST(Decimal, WritesEveryLengthAsPlainDigits) {
   }
 }
 
+// Numbers one below the last change only their last digit, except across
+// a zero; any other step, up or down, is written afresh.
+TEST(Decimal, ARunWritesEachNumberAsItsOwnDigits) {
+  const std::vector<std::uint64_t> values = {
+      1000, 999, 998, 990, 989, 10, 9, 1, 0, 5, 4, 100000000, 99999999, 99999998,
+      12345678901234ULL, 12345678901233ULL, 7, 8, 6, 6, 5, 20, 19,
+      std::numeric_limits<std::uint64_t>::max(), 0, std::numeric_limits<std::uint64_t>::max()};
+  DecimalRun run;
+  for (const std::uint64_t value : values) {
+    std::string out(kMaxDecimalDigits + 4, '#');
+    const std::size_t length = static_cast<std::size_t>(run.write(out.data(), value) - out.data());
+    EXPECT_EQ(out.substr(0, length), std::to_string(value));
+    EXPECT_EQ(out.substr(kMaxDecimalDigits), "####") << value;
+  }
+}
+
 }  // namespace
 }  // namespace taskary

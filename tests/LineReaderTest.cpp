@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "LineReader.h"
+#include "FdStream.h"
+#include "MappedInput.h"
 #include "MemoryStream.h"
+#include "TempFile.h"
 
 namespace taskary {
 namespace {
@@ -101,6 +107,49 @@ TEST(LineReader, PassesReadFailuresOn) {
   } catch (const ReadFailure& failure) {
     EXPECT_EQ(failure.errorNumber, EIO);
   }
+}
+
+// The bytes after those read are mapped, the first of them buffered but not
+// read; reading goes on where it is asked to.
+TEST(LineReader, MapsTheRestOfAFileAndGoesOnWhereAsked) {
+  const TempFile file("first\nsecond\nthird");
+  FdSource source(file.fd());
+  LineReader reader(source, 4);
+  EXPECT_EQ(reader.nextLine(), "first");
+  const std::shared_ptr<const MappedInput> mapped = reader.mapRest();
+  ASSERT_TRUE(mapped);
+  EXPECT_EQ(mapped->bytes(), "second\nthird");
+  reader.resumeAt(7);
+  EXPECT_EQ(reader.nextLine(), "third");
+  EXPECT_EQ(reader.nextLine(), std::nullopt);
+}
+
+// Bytes in memory, a pipe and a file read to its end have nothing to map,
+// and reading them goes on as before.
+TEST(LineReader, MapsOnlyWhatAFileHasLeft) {
+  StringSource memory("a\nb\n");
+  LineReader fromMemory(memory);
+  EXPECT_EQ(fromMemory.nextLine(), "a");
+  EXPECT_FALSE(fromMemory.mapRest());
+  EXPECT_EQ(fromMemory.nextLine(), "b");
+
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  ASSERT_EQ(::write(pipeEnds[1], "a\nb\n", 4), 4);
+  ::close(pipeEnds[1]);
+  FdSource pipe(pipeEnds[0]);
+  LineReader fromPipe(pipe);
+  EXPECT_EQ(fromPipe.nextLine(), "a");
+  EXPECT_FALSE(fromPipe.mapRest());
+  EXPECT_EQ(fromPipe.nextLine(), "b");
+  ::close(pipeEnds[0]);
+
+  const TempFile file("a\n");
+  FdSource fileSource(file.fd());
+  LineReader fromFile(fileSource);
+  EXPECT_EQ(fromFile.nextLine(), "a");
+  EXPECT_FALSE(fromFile.mapRest());
+  EXPECT_EQ(fromFile.nextLine(), std::nullopt);
 }
 
 }  // namespace

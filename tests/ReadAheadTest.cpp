@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "FatalError.h"
+#include "FdStream.h"
 #include "MemoryStream.h"
+#include "TempFile.h"
 #include "Runner.h"
 #include "Todo.h"
 
@@ -17,25 +21,61 @@ struct LoopRun {
   std::string failure;
 };
 
-LoopRun runLoop(bool readAhead, std::string_view input, std::int64_t count, std::size_t chunk,
-                int readFailure, std::size_t outputRoom) {
-  // Reads that can wait are read line by line.
-  StringSource source(input, chunk, readFailure, !readAhead);
-  LineReader reader(source, 1000);
+// Runs the loop, then lists the items that match "ta", which every add of
+// someLines makes, after the input has gone; `open(source)` makes the
+// input and returns its end.
+template <class Open>
+LoopRun runLoopOn(Open open, std::int64_t count, std::size_t outputRoom) {
   StringSink sink(outputRoom, ENOSPC);
   AnswerWriter writer(sink, false, 512);
   TaskaryM store;
   LoopRun run;
   try {
-    runNQueries(store, count, reader, writer);
+    open([&](LineReader& reader) { runNQueries(store, count, reader, writer); });
+    emitBytestring(writer, QueryResult(Found{store.search(SearchParams{{SearchWord("ta")}, {}})}));
+    writer.endAnswer();
     writer.flush();
   } catch (const FatalError& error) {
     run.failure = error.what();
+    // As the program does: the answers before the failure go out.
+    try {
+      writer.flush();
+    } catch (const WriteFailure&) {
+    }
   } catch (const WriteFailure& failure) {
     run.failure = "write failure " + std::to_string(failure.errorNumber);
+  } catch (const Interrupted&) {
+    run.failure = "interrupted";
   }
   run.out = sink.written();
   return run;
+}
+
+LoopRun runLoop(bool readAhead, std::string_view input, std::int64_t count, std::size_t chunk,
+                int readFailure, std::size_t outputRoom) {
+  return runLoopOn(
+      [&](auto loop) {
+        // Reads that can wait are read line by line.
+        StringSource source(input, chunk, readFailure, !readAhead);
+        LineReader reader(source, 1000);
+        loop(reader);
+      },
+      count, outputRoom);
+}
+
+// The loop over a file, whose lines are cut where they stand in memory,
+// after a line read first as the count line is.
+LoopRun runLoopOnFile(std::string_view input, std::int64_t count, std::size_t outputRoom,
+                      int wakeFd = -1) {
+  return runLoopOn(
+      [&](auto loop) {
+        const TempFile file("the count line\n" + std::string(input));
+        FdSource source(file.fd(), wakeFd);
+        LineReader reader(source, 1000);
+        EXPECT_EQ(reader.nextLine(), std::optional<std::string_view>("the count line"));
+        loop(reader);
+      },
+      count, outputRoom);
 }
 
 // Adds with tags, dones of items there and not there, and a search now and
@@ -60,24 +100,25 @@ std::string joined(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-// The loop answers alike whether it reads ahead or line by line, whatever
-// ends the run: its lines, a line that does not parse, the end of the
-// input, a failed read or a failed write.
-TEST(ReadAhead, AnswersAsReadingLineByLineDoes) {
+struct Case {
+  std::string name;
+  std::string input;
+  std::int64_t count;
+  bool fails = true;
+  int readFailure = 0;
+  std::size_t outputRoom = std::string::npos;
+};
+
+// Runs that end in every way a run can: after its lines, at a line that
+// does not parse, at the end of the input, at a failed read or at a failed
+// write.
+std::vector<Case> endings() {
   std::vector<std::string> lines = someLines(20000);
   std::vector<std::string> failing = lines;
   failing[9000] = "nope";
   std::vector<std::string> longLine = lines;
   longLine[5000] = "add \"" + std::string(600000, 'x') + "\" #long";
-  struct Case {
-    std::string name;
-    std::string input;
-    std::int64_t count;
-    bool fails = true;
-    int readFailure = 0;
-    std::size_t outputRoom = std::string::npos;
-  };
-  const std::vector<Case> cases = {
+  return {
       {"every line", joined(lines), 20000, false},
       {"fewer than there are", joined(lines), 12345, false},
       {"a line that does not parse", joined(failing), 20000},
@@ -87,7 +128,12 @@ TEST(ReadAhead, AnswersAsReadingLineByLineDoes) {
       {"a line longer than many reads", joined(longLine), 20000, false},
       {"output that cannot all be written", joined(lines), 20000, true, 0, 50000},
   };
-  for (const Case& c : cases) {
+}
+
+// The loop answers alike whether it reads ahead or line by line, however
+// the run ends.
+TEST(ReadAhead, AnswersAsReadingLineByLineDoes) {
+  for (const Case& c : endings()) {
     for (std::size_t chunk : {std::size_t{7}, std::size_t{1} << 16}) {
       SCOPED_TRACE(c.name + ", reads of " + std::to_string(chunk));
       const LoopRun ahead = runLoop(true, c.input, c.count, chunk, c.readFailure, c.outputRoom);
@@ -98,6 +144,34 @@ TEST(ReadAhead, AnswersAsReadingLineByLineDoes) {
       EXPECT_TRUE(ahead.out == each.out);
     }
   }
+}
+
+// Lines cut where they stand in a mapped file, and the items kept there,
+// answer as lines read one by one do, also once the file is closed.
+TEST(ReadAhead, AnswersFromAFileInPlaceAsLineByLine) {
+  for (const Case& c : endings()) {
+    if (c.readFailure != 0) continue;
+    SCOPED_TRACE(c.name);
+    const LoopRun inPlace = runLoopOnFile(c.input, c.count, c.outputRoom);
+    const LoopRun each = runLoop(false, c.input, c.count, 1 << 16, 0, c.outputRoom);
+    EXPECT_EQ(inPlace.failure, each.failure);
+    EXPECT_EQ(!inPlace.failure.empty(), c.fails) << inPlace.failure;
+    EXPECT_EQ(inPlace.out.size(), each.out.size());
+    EXPECT_TRUE(inPlace.out == each.out);
+  }
+}
+
+// Reading in place calls no read that would notice an interrupt, so it
+// asks for one itself.
+TEST(ReadAhead, AnInterruptStopsReadingInPlace) {
+  int wake[2];
+  ASSERT_EQ(::pipe(wake), 0);
+  ASSERT_EQ(::write(wake[1], "x", 1), 1);
+  const LoopRun run = runLoopOnFile(joined(someLines(100)), 100, std::string::npos, wake[0]);
+  ::close(wake[0]);
+  ::close(wake[1]);
+  EXPECT_EQ(run.failure, "interrupted");
+  EXPECT_EQ(run.out, "");
 }
 
 TEST(ReadAhead, ReadsNoLineBeyondTheCount) {

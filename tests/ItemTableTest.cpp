@@ -1,0 +1,97 @@
+#include "ItemTable.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AddLineScan.h"
+
+namespace taskary {
+namespace {
+
+std::string answerLine(const ItemTable& table, std::size_t position) {
+  std::string out;
+  table.appendAnswerLine(out, position);
+  return out;
+}
+
+std::vector<std::string> tagsOf(const TodoItemRef& item) {
+  return {item.tiTags.begin(), item.tiTags.end()};
+}
+
+// Only the one plain spelling of an add line may be kept as it stands.
+TEST(ItemTable, KnowsThePlainAddLine) {
+  const struct {
+    std::string line;
+    bool plain;
+  } cases[] = {
+      {"add \"buy milk\"", true},
+      {"add \"buy milk\" #shop #today", true},
+      {"add \"\"", true},
+      {"add \"  spaced  out \" #x", true},
+      {"add  \"two blanks\"", false},
+      {"add\t\"a tab\"", false},
+      {"add \"trailing blank\" ", false},
+      {"add \"no blank\"#tag", false},
+      {"add \"two blanks\"  #tag", false},
+      {"add \"tags\" #a  #b", false},
+      {"add \"tag then blank\" #a ", false},
+      {"add \"tab before tag\"\t#a", false},
+      {"add \"bytes after a tag\" #ab\xa9", false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string_view> tags;
+    const std::optional<AddView> add = scanAddLine(c.line, tags);
+    ASSERT_TRUE(add) << c.line;
+    EXPECT_EQ(ItemTable::isPlainAddLine(c.line, add->description, add->tags), c.plain) << c.line;
+  }
+}
+
+// A held line reads back as the copy of the same item does, in a table and
+// in its copy, which outlives both the original and the line's owner.
+TEST(ItemTable, HeldLinesReadAsCopiesDo) {
+  const std::vector<std::string> lines = {
+      "add \"buy milk\" #shop #today",
+      "add \"\"",
+      "add \"caf\xc3\xa9 \xe9t\xe9\" #\xe9t\xe9 #b",
+      "add \"" + std::string(70000, 'x') + "\" #long",
+  };
+  auto owner = std::make_shared<std::string>();
+  for (const std::string& line : lines) *owner += line + "\n";
+
+  ItemTable copied;
+  auto held = std::make_unique<ItemTable>();
+  std::size_t at = 0;
+  for (const std::string& text : lines) {
+    const std::string_view line(owner->data() + at, text.size());
+    at += text.size() + 1;
+    std::vector<std::string_view> tags;
+    const std::optional<AddView> add = scanAddLine(line, tags);
+    ASSERT_TRUE(add);
+    copied.append(Index{copied.size()}, add->description, add->tags);
+    held->appendHeld(owner, line, add->description, add->tags);
+  }
+  const ItemTable copyOfHeld(*held);
+  held.reset();
+  std::weak_ptr<std::string> watched = owner;
+  owner.reset();
+  ASSERT_FALSE(watched.expired());
+
+  ASSERT_EQ(copyOfHeld.size(), lines.size());
+  for (std::size_t position = 0; position < lines.size(); ++position) {
+    SCOPED_TRACE(position);
+    const TodoItemRef want = copied.item(position);
+    const TodoItemRef got = copyOfHeld.item(position);
+    EXPECT_EQ(got.tiIndex, want.tiIndex);
+    EXPECT_EQ(got.tiDescription, want.tiDescription);
+    EXPECT_EQ(got.tiTags.size(), want.tiTags.size());
+    EXPECT_EQ(tagsOf(got), tagsOf(want));
+    EXPECT_EQ(answerLine(copyOfHeld, position), answerLine(copied, position));
+  }
+  EXPECT_EQ(answerLine(copied, 0), "\n0 \"buy milk\" #shop #today");
+}
+
+}  // namespace
+}  // namespace taskary
