@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -130,6 +131,9 @@ class ItemTable {
   /// Number of items; positions run from 0 to size() - 1 in order of append.
   std::size_t size() const noexcept { return pieces_.size(); }
 
+  /// How many bytes after a held line a listing may read.
+  static constexpr std::size_t kSlack = 64;
+
   /// Stores a copy of the item at the next position. Amortised O(1) apart
   /// from copying its bytes.
   void append(Index index, std::string_view description, std::span<const std::string_view> tags);
@@ -143,8 +147,8 @@ class ItemTable {
 
   /// Stores the item of a plain add line (see isPlainAddLine) whose index
   /// is its position, keeping the line where it stands instead of a copy
-  /// when it is not too long; the line must stay put while `owner` is
-  /// held, which the table then holds.
+  /// when it is not too long; the line and the kSlack bytes after it must
+  /// stay put while `owner` is held, which the table then holds.
   void appendHeld(const std::shared_ptr<const void>& owner, std::string_view line,
                   std::string_view description, std::span<const std::string_view> tags);
 
@@ -182,7 +186,7 @@ class ItemTable {
         const char* piece = pieces_[position];
         const std::size_t heldLength = heldLengths_[position];
         const std::size_t length = heldLength != 0 ? heldLength - 4 : readVarint(piece);
-        const std::size_t most = heldLength != 0 ? kMostPrefix + length : length;
+        const std::size_t most = heldLength != 0 ? kMostPrefix + std::max(length, kSlack) : length;
         if (static_cast<std::size_t>(end - at) < most) {
           if (at != nullptr) out.wrote(at);
           const std::span<char> room = out.room(most);
@@ -199,6 +203,13 @@ class ItemTable {
           at = indexes.write(at + 1, position);
           *at++ = ' ';
           piece += 4;
+          if (length <= kSlack) {
+            // The bytes after a held line stay put too: a fixed copy that
+            // runs on past the line needs no branch on its length.
+            std::memcpy(at, piece, kSlack);
+            at += length;
+            continue;
+          }
         }
         at = writeBytes(at, std::string_view(piece, length));
       }

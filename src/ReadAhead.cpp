@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "AddLineScan.h"
+#include "ItemTable.h"
 #include "Runner.h"
 
 namespace taskary {
@@ -112,13 +113,18 @@ void ReadAhead::cutInPlace(Batch& batch) {
   // Nothing is read here, so nothing else would notice an interrupt.
   input_.checkInterrupted();
   batch.owner_ = mapped_;
-  const std::string_view bytes = mapped_->bytes();
+  // The last bytes are left to be read: a line kept in place is followed
+  // by as many bytes as a listing may read past it.
+  const std::string_view whole = mapped_->bytes();
+  const std::string_view bytes =
+      whole.substr(0, whole.size() - std::min(whole.size(), ItemTable::kSlack));
   while (left_ > 0 && batch.lines.size() < kBatchLines) {
     const char* const start = bytes.data() + mappedAt_;
     const void* const feed = std::memchr(start, '\n', bytes.size() - mappedAt_);
     if (feed == nullptr) {
-      // A last line without its line feed, or the bytes that the file has
-      // grown by since it was mapped, are read as any input is.
+      // The last bytes mapped (a last line without its line feed, or the
+      // lines that end too near the end) and those that the file has grown
+      // by since it was mapped are read as any input is.
       inPlace_ = false;
       input_.resumeAt(mappedAt_);
       return;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "AddLineScan.h"
+#include "AnswerWriter.h"
+#include "MemoryStream.h"
 
 namespace taskary {
 namespace {
@@ -60,6 +62,8 @@ TEST(ItemTable, HeldLinesReadAsCopiesDo) {
   };
   auto owner = std::make_shared<std::string>();
   for (const std::string& line : lines) *owner += line + "\n";
+  // A listing may read this far past a held line.
+  *owner += std::string(ItemTable::kSlack, '!');
 
   ItemTable copied;
   auto held = std::make_unique<ItemTable>();
@@ -91,6 +95,20 @@ TEST(ItemTable, HeldLinesReadAsCopiesDo) {
     EXPECT_EQ(answerLine(copyOfHeld, position), answerLine(copied, position));
   }
   EXPECT_EQ(answerLine(copied, 0), "\n0 \"buy milk\" #shop #today");
+
+  // Listed into a writer's room, or appended where a line does not fit in
+  // its block, the lines come out as they do one by one.
+  const std::vector<std::size_t> positions = {3, 2, 1, 0, 2, 2, 0};
+  std::string want;
+  for (const std::size_t position : positions) want += answerLine(copied, position);
+  for (const std::size_t block : {std::size_t{16}, std::size_t{100}, std::size_t{1} << 20}) {
+    SCOPED_TRACE(block);
+    StringSink sink;
+    AnswerWriter writer(sink, false, block);
+    copyOfHeld.appendAnswerLines(writer, positions);
+    writer.flush();
+    EXPECT_EQ(sink.written(), want);
+  }
 }
 
 }  // namespace
