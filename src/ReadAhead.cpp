@@ -134,6 +134,8 @@ void ReadAhead::cutInPlace(Batch& batch) {
     mappedAt_ += length + 1;
     --left_;
   }
+  // Whoever reads on after the last line reads from just after it.
+  if (left_ == 0) input_.resumeAt(mappedAt_);
 }
 
 void ReadAhead::readLines(Batch& batch) {

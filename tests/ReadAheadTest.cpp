@@ -185,6 +185,17 @@ TEST(ReadAhead, ReadsNoLineBeyondTheCount) {
   writer.flush();
   EXPECT_EQ(sink.written(), "0\n1\n");
   EXPECT_EQ(reader.nextLine(), std::optional<std::string_view>("rest"));
+
+  // Nor when the lines are cut in place from a file.
+  const std::string lines = joined(someLines(3000));
+  const TempFile file(lines + "rest\n" + std::string(100, '.'));
+  FdSource fileSource(file.fd());
+  LineReader fileReader(fileSource);
+  StringSink fileSink;
+  AnswerWriter fileWriter(fileSink, false);
+  TaskaryM fileStore;
+  runNQueries(fileStore, 3000, fileReader, fileWriter);
+  EXPECT_EQ(fileReader.nextLine(), std::optional<std::string_view>("rest"));
 }
 
 }  // namespace
