@@ -1,6 +1,7 @@
 #include "ReadAhead.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -130,7 +131,9 @@ void ReadAhead::cutInPlace(Batch& batch) {
       return;
     }
     const auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - start);
-    batch.lines.emplace_back().text = std::string_view(start, length);
+    Line& line = batch.lines.emplace_back();
+    line.text_ = start;
+    line.size_ = length;
     mappedAt_ += length + 1;
     --left_;
   }
@@ -158,26 +161,36 @@ void ReadAhead::readLines(Batch& batch) {
 
 void ReadAhead::viewSpans(Batch& batch) {
   batch.lines.reserve(spans_.size());
-  for (const auto& [at, size] : spans_)
-    batch.lines.emplace_back().text = std::string_view(batch.bytes_.data() + at, size);
+  for (const auto& [at, size] : spans_) {
+    Line& line = batch.lines.emplace_back();
+    line.text_ = batch.bytes_.data() + at;
+    line.size_ = size;
+  }
 }
 
 void ReadAhead::classify(Batch& batch, Line& line) {
-  if (const std::optional<AddView> add = scanAddLine(line.text, tagScratch_)) {
+  const std::string_view text = line.text();
+  if (const std::optional<AddView> add = scanAddLine(text, tagScratch_)) {
+    const auto at = static_cast<std::size_t>(add->description.data() - text.data());
+    // A line too large for the record is left to the loop.
+    if (at > UINT32_MAX || add->description.size() > UINT32_MAX || add->tags.size() > UINT16_MAX ||
+        batch.tags_.size() > UINT32_MAX - add->tags.size())
+      return;
+    line.firstTag_ = static_cast<std::uint32_t>(batch.tags_.size());
     // Views are copied field by field: the scan has just stored them so,
     // and a wider load of both fields would wait for those stores.
-    line.firstTag = batch.tags_.size();
     for (const std::string_view tag : add->tags) batch.tags_.emplace_back(tag.data(), tag.size());
-    line.tagCount = add->tags.size();
-    line.description = std::string_view(add->description.data(), add->description.size());
+    line.tagCount_ = static_cast<std::uint16_t>(add->tags.size());
+    line.detail_.add = {static_cast<std::uint32_t>(at),
+                        static_cast<std::uint32_t>(add->description.size())};
     // Last: a line whose tags ran out of memory is left to the loop.
-    line.kind = Line::Kind::kAdd;
-  } else if (line.text.starts_with("done")) {
-    const auto parsed = parseQueryView(line.text, tagScratch_);
+    line.kind_ = Line::Kind::kAdd;
+  } else if (text.starts_with("done")) {
+    const auto parsed = parseQueryView(text, tagScratch_);
     if (const auto* query = std::get_if<QueryView>(&parsed)) {
       if (const auto* done = std::get_if<MakeDone>(query)) {
-        line.doneIndex = done->index;
-        line.kind = Line::Kind::kDone;
+        line.detail_.doneIndex = done->index.getIndex();
+        line.kind_ = Line::Kind::kDone;
       }
     }
   }

@@ -35,19 +35,42 @@ namespace taskary {
 class ReadAhead {
  public:
   /// One line, and the add or done query it holds when it holds one;
-  /// every other line is left to the loop to parse.
-  struct Line {
+  /// every other line is left to the loop to parse. Kept to 32 bytes: the
+  /// loop's thread reads each line that this thread has just written.
+  class Line {
+   public:
     enum class Kind : std::uint8_t { kOther, kAdd, kDone };
 
-    std::string_view text;
-    Kind kind = Kind::kOther;
-    // An add query's.
-    std::string_view description;
-    std::size_t firstTag = 0;
-    std::size_t tagCount = 0;
-    // A done query's.
-    Index doneIndex{0};
+    std::string_view text() const noexcept { return {text_, size_}; }
+    Kind kind() const noexcept { return kind_; }
+    /// An add query's description, a piece of the text.
+    std::string_view description() const noexcept {
+      return text().substr(detail_.add.at, detail_.add.size);
+    }
+    /// A done query's index.
+    Index doneIndex() const noexcept { return Index{detail_.doneIndex}; }
+
+   private:
+    friend class ReadAhead;
+
+    struct Piece {
+      std::uint32_t at;
+      std::uint32_t size;
+    };
+    union Detail {
+      Piece add;
+      std::uint64_t doneIndex;
+    };
+
+    const char* text_ = nullptr;
+    std::size_t size_ = 0;
+    Detail detail_{};
+    // An add query's tags, in the batch's list.
+    std::uint32_t firstTag_ = 0;
+    std::uint16_t tagCount_ = 0;
+    Kind kind_ = Kind::kOther;
   };
+  static_assert(sizeof(Line) <= 32);
 
   /// Lines in input order, and their bytes.
   struct Batch {
@@ -57,7 +80,7 @@ class ReadAhead {
     std::exception_ptr end;
 
     std::span<const std::string_view> tags(const Line& line) const noexcept {
-      return std::span(tags_).subspan(line.firstTag, line.tagCount);
+      return std::span(tags_).subspan(line.firstTag_, line.tagCount_);
     }
 
     /// What keeps the lines' bytes where they stand when they are the

@@ -103,18 +103,18 @@ void answerReadAhead(MonadTaskary& store, ReadAhead& ahead, AnswerWriter& output
   std::vector<std::string_view> tagScratch;
   while (std::optional<ReadAhead::Batch> batch = ahead.next()) {
     for (const ReadAhead::Line& line : batch->lines) {
-      switch (line.kind) {
+      switch (line.kind()) {
         case ReadAhead::Line::Kind::kAdd:
           emitAdded(output, batch->owner()
-                                ? store.addHeld(batch->owner(), line.text, line.description,
+                                ? store.addHeld(batch->owner(), line.text(), line.description(),
                                                 batch->tags(line))
-                                : store.add(line.description, batch->tags(line)));
+                                : store.add(line.description(), batch->tags(line)));
           break;
         case ReadAhead::Line::Kind::kDone:
-          emitBytestring(output, performQuery(store, QueryView(MakeDone{line.doneIndex})));
+          emitBytestring(output, performQuery(store, QueryView(MakeDone{line.doneIndex()})));
           break;
         case ReadAhead::Line::Kind::kOther:
-          answerLine(store, line.text, tagScratch, output);
+          answerLine(store, line.text(), tagScratch, output);
           break;
       }
       output.endAnswer();
