@@ -1,6 +1,8 @@
 #include "ItemTable.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "Decimal.h"
@@ -54,19 +56,19 @@ void appendTextForm(std::string& out, const TodoItemRef& item, int precedence) {
   appendTextForm(out, item.toTodoItem(), precedence);
 }
 
-ItemTable::ItemTable(const ItemTable& other) : owners_(other.owners_) {
+ItemTable::ItemTable(const ItemTable& other) : runs_(other.runs_), owners_(other.owners_) {
   for (std::size_t position = 0; position < other.size(); ++position) {
-    const char* const original = other.pieces_[position];
     const std::uint16_t heldLength = other.heldLengths_[position];
     // A held line stays where it stands: the copy holds its owner too.
-    if (heldLength == 0) {
-      const std::size_t size = pieceSize(original);
-      char* piece = arena_.allocate(size);
-      std::copy_n(original, size, piece);
-      push(piece, 0);
-    } else {
-      push(original, heldLength);
+    if (heldLength != 0) {
+      push(other.places_[position], heldLength);
+      continue;
     }
+    const char* const original = other.copies_[other.places_[position]];
+    const std::size_t size = pieceSize(original);
+    char* piece = arena_.allocate(size);
+    std::copy_n(original, size, piece);
+    pushCopy(piece);
   }
 }
 
@@ -89,7 +91,7 @@ void ItemTable::append(Index index, std::string_view description,
     *out++ = static_cast<char>(description.size());
     *out++ = static_cast<char>(tags.size());
     for (std::string_view tag : tags) *out++ = static_cast<char>(tag.size());
-    push(piece, 0);
+    pushCopy(piece);
     return;
   }
   std::size_t tagLengthBytes = 0;
@@ -104,7 +106,7 @@ void ItemTable::append(Index index, std::string_view description,
   out = writeVarint(out, description.size());
   out = writeVarint(out, tags.size());
   for (std::string_view tag : tags) out = writeVarint(out, tag.size());
-  push(piece, 0);
+  pushCopy(piece);
 }
 
 bool ItemTable::isPlainAddLine(std::string_view line, std::string_view description,
@@ -126,23 +128,35 @@ void ItemTable::appendHeld(const std::shared_ptr<const void>& owner, std::string
                            std::string_view description, std::span<const std::string_view> tags) {
   if (line.size() > kMostHeldLength) return append(Index{size()}, description, tags);
   if (owners_.empty() || owners_.back() != owner) owners_.push_back(owner);
-  push(line.data(), static_cast<std::uint16_t>(line.size()));
+  const auto address = reinterpret_cast<std::uintptr_t>(line.data());
+  if (runs_.empty() || address < reinterpret_cast<std::uintptr_t>(runs_.back().base) ||
+      address - reinterpret_cast<std::uintptr_t>(runs_.back().base) > UINT32_MAX)
+    runs_.push_back(Run{size(), line.data()});
+  const auto offset = address - reinterpret_cast<std::uintptr_t>(runs_.back().base);
+  push(static_cast<std::uint32_t>(offset), static_cast<std::uint16_t>(line.size()));
 }
 
-void ItemTable::push(const char* piece, std::uint16_t heldLength) {
-  pieces_.push_back(piece);
-  // Both or neither: a piece without its length would misread the table.
+void ItemTable::pushCopy(const char* piece) {
+  if (copies_.size() > UINT32_MAX) throw std::length_error("too many items");
+  copies_.push_back(piece);
+  push(static_cast<std::uint32_t>(copies_.size() - 1), 0);
+}
+
+void ItemTable::push(std::uint32_t place, std::uint16_t heldLength) {
+  places_.push_back(place);
+  // Both or neither: a place without its length would misread the table.
   try {
     heldLengths_.push_back(heldLength);
   } catch (...) {
-    pieces_.pop_back();
+    places_.pop_back();
     throw;
   }
 }
 
 TodoItemRef ItemTable::item(std::size_t position) const noexcept {
-  const char* const piece = pieces_[position];
-  if (const std::size_t heldLength = heldLengths_[position]; heldLength != 0) {
+  const std::size_t heldLength = heldLengths_[position];
+  const char* const piece = pieceAt(position, heldLength);
+  if (heldLength != 0) {
     // The line is: "add", a blank, quote, description, quote, tags.
     const char* const description = piece + 5;
     const char* const end = piece + heldLength;

@@ -129,7 +129,7 @@ class ItemTable {
   ItemTable& operator=(ItemTable&&) noexcept = default;
 
   /// Number of items; positions run from 0 to size() - 1 in order of append.
-  std::size_t size() const noexcept { return pieces_.size(); }
+  std::size_t size() const noexcept { return places_.size(); }
 
   /// How many bytes after a held line a listing may read.
   static constexpr std::size_t kSlack = 64;
@@ -159,8 +159,8 @@ class ItemTable {
   /// quoted description and its tags, as a search answer shows it.
   template <class Out>
   void appendAnswerLine(Out& out, std::size_t position) const {
-    const char* at = pieces_[position];
     const std::size_t heldLength = heldLengths_[position];
+    const char* at = pieceAt(position, heldLength);
     if (heldLength == 0) {
       const std::size_t length = readVarint(at);
       out.append(std::string_view(at, length));
@@ -183,8 +183,8 @@ class ItemTable {
       char* end = nullptr;
       DecimalRun indexes;
       for (const std::size_t position : positions) {
-        const char* piece = pieces_[position];
         const std::size_t heldLength = heldLengths_[position];
+        const char* piece = pieceAt(position, heldLength);
         const std::size_t length = heldLength != 0 ? heldLength - 4 : readVarint(piece);
         const std::size_t most = heldLength != 0 ? kMostPrefix + std::max(length, kSlack) : length;
         if (static_cast<std::size_t>(end - at) < most) {
@@ -230,20 +230,48 @@ class ItemTable {
     return out;
   }
 
-  // Stores a position's piece and its held length.
-  void push(const char* piece, std::uint16_t heldLength);
+  // Stores a position's place and its held length, or a copy.
+  void push(std::uint32_t place, std::uint16_t heldLength);
+  void pushCopy(const char* piece);
+
+  // Where the position's bytes start, given its held length.
+  const char* pieceAt(std::size_t position, std::size_t heldLength) const noexcept {
+    const std::uint32_t place = places_[position];
+    if (heldLength == 0) return copies_[place];
+    return runBase(position) + place;
+  }
+
+  const char* runBase(std::size_t position) const noexcept {
+    // Most tables hold one run.
+    if (runs_.size() == 1) return runs_.front().base;
+    const auto after = std::upper_bound(
+        runs_.begin(), runs_.end(), position,
+        [](std::size_t wanted, const Run& run) { return wanted < run.first; });
+    return std::prev(after)->base;
+  }
 
   // Held lines longer than this are copied instead, so that their lengths
   // fit in two bytes.
   static constexpr std::size_t kMostHeldLength = 0xFFFF;
 
-  // Each position's piece: a copy in the arena or a held line. A copy is:
-  // varint line length, the answer line, varint description length, varint
-  // tag count, one varint length per tag.
-  ByteArena arena_;
-  ChunkedArray<const char*> pieces_;
-  // Each position's held line length, 0 for a copy.
+  // Each position takes six bytes of its own: the fewer, the less fresh
+  // memory a large batch touches.
+  //
+  // Its place: a held line's offset from the base of its run, or the number
+  // of its copy. A copy is: varint line length, the answer line, varint
+  // description length, varint tag count, one varint length per tag.
+  ChunkedArray<std::uint32_t> places_;
+  // Its held line's length, 0 for a copy.
   ChunkedArray<std::uint16_t> heldLengths_;
+  ByteArena arena_;
+  ChunkedArray<const char*> copies_;
+  // Held lines from the first position of a run on lie within 4 GiB after
+  // its base, up to the next run.
+  struct Run {
+    std::size_t first;
+    const char* base;
+  };
+  std::vector<Run> runs_;
   // What keeps the held lines where they stand.
   std::vector<std::shared_ptr<const void>> owners_;
 };

@@ -6,6 +6,10 @@
 #include <system_error>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "AddLineScan.h"
 #include "ItemTable.h"
 #include "Runner.h"
@@ -20,6 +24,30 @@ constexpr std::size_t kBatchLines = 4096;
 constexpr std::size_t kBatchBytes = std::size_t{1} << 18;
 // Batches read but not yet taken: the reading never runs far ahead.
 constexpr std::size_t kMostReady = 4;
+
+// Writes a finished line where the loop's thread will read it. That thread
+// read this memory last, so an ordinary store would first take each cache
+// line back from it, a round trip between cores for every two lines; a
+// streaming store writes past the cache instead.
+void storeLine(ReadAhead::Line* at, const ReadAhead::Line& line) noexcept {
+#if defined(__SSE2__)
+  __m128i low;
+  __m128i high;
+  std::memcpy(&low, &line, sizeof low);
+  std::memcpy(&high, reinterpret_cast<const char*>(&line) + sizeof low, sizeof high);
+  _mm_stream_si128(reinterpret_cast<__m128i*>(at), low);
+  _mm_stream_si128(reinterpret_cast<__m128i*>(at) + 1, high);
+#else
+  *at = line;
+#endif
+}
+
+// Makes the streamed lines seen before the batch is handed over.
+void finishLines() noexcept {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
 
 }  // namespace
 
@@ -54,7 +82,7 @@ std::optional<ReadAhead::Batch> ReadAhead::next() {
 }
 
 void ReadAhead::recycle(Batch&& batch) {
-  batch.lines.clear();
+  batch.lineCount_ = 0;
   batch.tags_.clear();
   batch.end = nullptr;
   batch.owner_ = nullptr;
@@ -106,7 +134,7 @@ bool ReadAhead::fill(Batch& batch) {
     batch.end = std::current_exception();
     more = false;
   }
-  for (Line& line : batch.lines) classify(batch, line);
+  finishLines();
   return more && left_ > 0;
 }
 
@@ -119,7 +147,7 @@ void ReadAhead::cutInPlace(Batch& batch) {
   const std::string_view whole = mapped_->bytes();
   const std::string_view bytes =
       whole.substr(0, whole.size() - std::min(whole.size(), ItemTable::kSlack));
-  while (left_ > 0 && batch.lines.size() < kBatchLines) {
+  while (left_ > 0 && batch.lineCount_ < kBatchLines) {
     const char* const start = bytes.data() + mappedAt_;
     const void* const feed = std::memchr(start, '\n', bytes.size() - mappedAt_);
     if (feed == nullptr) {
@@ -131,9 +159,7 @@ void ReadAhead::cutInPlace(Batch& batch) {
       return;
     }
     const auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - start);
-    Line& line = batch.lines.emplace_back();
-    line.text_ = start;
-    line.size_ = length;
+    addLine(batch, start, length);
     mappedAt_ += length + 1;
     --left_;
   }
@@ -160,12 +186,17 @@ void ReadAhead::readLines(Batch& batch) {
 }
 
 void ReadAhead::viewSpans(Batch& batch) {
-  batch.lines.reserve(spans_.size());
-  for (const auto& [at, size] : spans_) {
-    Line& line = batch.lines.emplace_back();
-    line.text_ = batch.bytes_.data() + at;
-    line.size_ = size;
-  }
+  for (const auto& [at, size] : spans_) addLine(batch, batch.bytes_.data() + at, size);
+}
+
+void ReadAhead::addLine(Batch& batch, const char* text, std::size_t size) {
+  if (!batch.lines_) batch.lines_ = std::make_unique_for_overwrite<Line[]>(kBatchLines);
+  Line line;
+  line.text_ = text;
+  line.size_ = size;
+  classify(batch, line);
+  storeLine(batch.lines_.get() + batch.lineCount_, line);
+  ++batch.lineCount_;
 }
 
 void ReadAhead::classify(Batch& batch, Line& line) {

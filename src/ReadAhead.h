@@ -23,6 +23,7 @@
 #include <span>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,7 +38,7 @@ class ReadAhead {
   /// One line, and the add or done query it holds when it holds one;
   /// every other line is left to the loop to parse. Kept to 32 bytes: the
   /// loop's thread reads each line that this thread has just written.
-  class Line {
+  class alignas(32) Line {
    public:
     enum class Kind : std::uint8_t { kOther, kAdd, kDone };
 
@@ -70,11 +71,11 @@ class ReadAhead {
     std::uint16_t tagCount_ = 0;
     Kind kind_ = Kind::kOther;
   };
-  static_assert(sizeof(Line) <= 32);
+  static_assert(sizeof(Line) == 32 && std::is_trivially_copyable_v<Line>);
 
   /// Lines in input order, and their bytes.
   struct Batch {
-    std::vector<Line> lines;
+    std::span<const Line> lines() const noexcept { return {lines_.get(), lineCount_}; }
     /// What stopped the reading after the last line, if anything did: the
     /// exception the loop would have met reading the next line.
     std::exception_ptr end;
@@ -89,6 +90,9 @@ class ReadAhead {
 
    private:
     friend class ReadAhead;
+    // Room for a batch of lines, the first lineCount_ of them read.
+    std::unique_ptr<Line[]> lines_;
+    std::size_t lineCount_ = 0;
     std::shared_ptr<const void> owner_;
     std::vector<char> bytes_;
     std::vector<std::string_view> tags_;
@@ -130,6 +134,8 @@ class ReadAhead {
   void viewSpans(Batch& batch);
   // Reads the add or done query that a line holds, if it holds one.
   void classify(Batch& batch, Line& line);
+  // Classifies the line of these bytes and adds it to the batch.
+  void addLine(Batch& batch, const char* text, std::size_t size);
   std::optional<Batch> takeFree();
   bool hand(Batch&& batch);
 

@@ -102,7 +102,7 @@ void answerEachLine(MonadTaskary& store, std::int64_t count, LineReader& input,
 void answerReadAhead(MonadTaskary& store, ReadAhead& ahead, AnswerWriter& output) {
   std::vector<std::string_view> tagScratch;
   while (std::optional<ReadAhead::Batch> batch = ahead.next()) {
-    for (const ReadAhead::Line& line : batch->lines) {
+    for (const ReadAhead::Line& line : batch->lines()) {
       switch (line.kind()) {
         case ReadAhead::Line::Kind::kAdd:
           emitAdded(output, batch->owner()

@@ -111,5 +111,41 @@ TEST(ItemTable, HeldLinesReadAsCopiesDo) {
   }
 }
 
+// Lines held in several places, whatever their addresses, with copies
+// between them, each read back as its copy does.
+TEST(ItemTable, HeldLinesFromSeveralOwnersReadAsCopiesDo) {
+  std::vector<std::shared_ptr<std::string>> owners;
+  for (int i = 0; i < 3; ++i) {
+    auto owner = std::make_shared<std::string>();
+    for (int line = 0; line < 4; ++line)
+      *owner += "add \"owner " + std::to_string(i) + " line " + std::to_string(line) + "\" #t\n";
+    *owner += std::string(ItemTable::kSlack, '!');
+    owners.push_back(owner);
+  }
+  ItemTable copied;
+  ItemTable held;
+  for (int line = 0; line < 4; ++line) {
+    for (const auto& owner : {owners[2], owners[0], owners[1]}) {
+      const std::size_t start = owner->rfind("add", owner->find("line " + std::to_string(line)));
+      const std::string_view text(owner->data() + start, owner->find('\n', start) - start);
+      std::vector<std::string_view> tags;
+      const std::optional<AddView> add = scanAddLine(text, tags);
+      ASSERT_TRUE(add) << text;
+      copied.append(Index{copied.size()}, add->description, add->tags);
+      held.appendHeld(owner, text, add->description, add->tags);
+      // And a copy between held lines.
+      copied.append(Index{copied.size()}, "copied", {});
+      held.append(Index{held.size()}, "copied", {});
+    }
+  }
+  ASSERT_EQ(held.size(), copied.size());
+  for (std::size_t position = 0; position < held.size(); ++position) {
+    SCOPED_TRACE(position);
+    EXPECT_EQ(held.item(position).tiDescription, copied.item(position).tiDescription);
+    EXPECT_EQ(tagsOf(held.item(position)), tagsOf(copied.item(position)));
+    EXPECT_EQ(answerLine(held, position), answerLine(copied, position));
+  }
+}
+
 }  // namespace
 }  // namespace taskary
