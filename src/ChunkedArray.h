@@ -38,6 +38,21 @@ class ChunkedArray {
   T& operator[](std::size_t i) noexcept { return block(i)[i % kPerBlock]; }
   const T& operator[](std::size_t i) const noexcept { return block(i)[i % kPerBlock]; }
 
+  /// Reads values by index for a pass that writes bytes as it goes: it
+  /// keeps where the blocks are in a register, where the array's own field
+  /// would be read again after every byte written. Valid while the array
+  /// neither grows nor moves.
+  class Reader {
+   public:
+    explicit Reader(const ChunkedArray& array) noexcept : blocks_(array.blocks_.data()) {}
+    const T& operator[](std::size_t i) const noexcept {
+      return reinterpret_cast<const T*>(blocks_[i / kPerBlock].get())[i % kPerBlock];
+    }
+
+   private:
+    const MemoryBlock* blocks_;
+  };
+
   void push_back(const T& value) {
     if (next_ == end_) startBlock();
     std::construct_at(next_++, value);

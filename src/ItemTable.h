@@ -182,9 +182,16 @@ class ItemTable {
       char* at = nullptr;
       char* end = nullptr;
       DecimalRun indexes;
+      const ChunkedArray<std::uint16_t>::Reader heldLengths(heldLengths_);
+      const ChunkedArray<std::uint32_t>::Reader places(places_);
+      const ChunkedArray<const char*>::Reader copies(copies_);
+      const char* const onlyBase = runs_.size() == 1 ? runs_.front().base : nullptr;
       for (const std::size_t position : positions) {
-        const std::size_t heldLength = heldLengths_[position];
-        const char* piece = pieceAt(position, heldLength);
+        const std::size_t heldLength = heldLengths[position];
+        const std::uint32_t place = places[position];
+        const char* piece = heldLength == 0 ? copies[place]
+                            : onlyBase != nullptr ? onlyBase + place
+                                                  : runBase(position) + place;
         const std::size_t length = heldLength != 0 ? heldLength - 4 : readVarint(piece);
         const std::size_t most = heldLength != 0 ? kMostPrefix + std::max(length, kSlack) : length;
         if (static_cast<std::size_t>(end - at) < most) {
