@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,45 @@ TEST(ReadAhead, AnInterruptStopsReadingInPlace) {
   ::close(wake[1]);
   EXPECT_EQ(run.failure, "interrupted");
   EXPECT_EQ(run.out, "");
+}
+
+// Add lines in and near the one plain form, and lines of every other kind,
+// some of which list the items kept: lines cut in place answer as lines
+// read one by one do.
+TEST(ReadAhead, RandomLinesFromAFileInPlaceAnswerAsLineByLine) {
+  const std::vector<std::string> blanks = {" ", " ", " ", " ", "  ", "\t", ""};
+  // Bytes the description may hold (0x80 may not).
+  const std::string descriptionBytes = "abcXYZ ta  09#\\\xe9\xff!";
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    std::vector<std::string> lines;
+    for (int i = 0; i < 5000; ++i) {
+      const std::size_t kind = pick(100);
+      if (kind < 3) {
+        lines.push_back(pick(2) ? "search" : "search ta #t" + std::string(pick(2) ? "" : "b"));
+      } else if (kind < 15) {
+        lines.push_back("done " + std::to_string(pick(static_cast<std::size_t>(i) + 3)));
+      } else {
+        std::string line = "add" + blanks[pick(blanks.size() - 1)] + "\"";
+        for (std::size_t n = pick(40); n > 0; --n) line += descriptionBytes[pick(descriptionBytes.size())];
+        line += "\"";
+        for (std::size_t tags = pick(4); tags > 0; --tags)
+          line += blanks[pick(blanks.size())] + "#t" + std::string(pick(5), 'b');
+        if (pick(20) == 0) line += blanks[pick(blanks.size())];
+        lines.push_back(line);
+      }
+    }
+    const std::string input = joined(lines);
+    const LoopRun inPlace = runLoopOnFile(input, 5000, std::string::npos);
+    const LoopRun each = runLoop(false, input, 5000, 1 << 16, 0, std::string::npos);
+    // Every line parses: the run goes the whole way.
+    EXPECT_EQ(each.failure, "");
+    EXPECT_EQ(inPlace.failure, each.failure);
+    EXPECT_EQ(inPlace.out.size(), each.out.size());
+    EXPECT_TRUE(inPlace.out == each.out);
+  }
 }
 
 TEST(ReadAhead, ReadsNoLineBeyondTheCount) {
