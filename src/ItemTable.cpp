@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -160,7 +161,9 @@ TodoItemRef ItemTable::item(std::size_t position) const noexcept {
     // The line is: "add", a blank, quote, description, quote, tags.
     const char* const description = piece + 5;
     const char* const end = piece + heldLength;
-    const char* const quote = std::find(description, end, '"');
+    // A description holds no double quote: the first one closes it.
+    const auto* const quote = static_cast<const char*>(
+        std::memchr(description, '"', static_cast<std::size_t>(end - description)));
     return TodoItemRef{Index{position},
                        std::string_view(description, static_cast<std::size_t>(quote - description)),
                        TagsRef(quote + 1, end, nullptr, 0)};

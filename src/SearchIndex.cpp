@@ -30,13 +30,20 @@ constexpr std::array<std::uint64_t, 256> makeFoldedBits() {
 // Each folded letter has a bit of its own: 61 of them fit below bit 61.
 constexpr std::array<std::uint64_t, 256> kFoldedBits = makeFoldedBits();
 
-// What hashing and masking a word need of a byte, in one load: its folded
-// form (low eight bits) and its mask bit (the bits above).
+// What finding, hashing and masking a word need of a byte, in one load:
+// its folded form (low eight bits), its mask bit (the six above), whether
+// it is white space and whether it is a letter.
+constexpr std::uint16_t kSpaceInfo = 1 << 14;
+constexpr std::uint16_t kLetterInfo = 1 << 15;
+
 constexpr std::array<std::uint16_t, 256> makeWordByteInfo() {
   std::array<std::uint16_t, 256> info{};
   for (unsigned b = 0; b < 256; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
     const auto bit = static_cast<unsigned>(std::countr_zero(kFoldedBits[b]));
-    info[b] = static_cast<std::uint16_t>(lowerByte(static_cast<unsigned char>(b)) | bit << 8);
+    info[b] = static_cast<std::uint16_t>(lowerByte(byte) | bit << 8 |
+                                         (isSpaceByte(byte) ? kSpaceInfo : 0) |
+                                         (isLetterByte(byte) ? kLetterInfo : 0));
   }
   return info;
 }
@@ -51,21 +58,39 @@ std::size_t shardOf(const FoundWord& word) noexcept {
   return static_cast<std::size_t>(word.hash >> (64 - std::countr_zero(Shards)));
 }
 
-// Finds each searchable word of a description, as search reads them, with
-// its folded bytes hashed and masked.
+// Finds each searchable word of a description, as anyDescriptionWord
+// finds them, with its folded bytes hashed and masked. The rule is that
+// one's, read here in the same pass as the hash: catching up walks every
+// byte of every new item, and a second pass over each word cost a third
+// of it.
 template <class Found>
 void findWords(std::string_view description, std::size_t position, Found found) {
-  anyDescriptionWord(description, [&](std::string_view word) {
-    std::uint64_t mask = 0;
-    WordHasher hasher;
-    for (const char c : word) {
-      const std::uint16_t info = kWordByteInfo[static_cast<unsigned char>(c)];
-      mask |= std::uint64_t{1} << (info >> 8);
-      hasher.push(static_cast<unsigned char>(info));
+  const auto* at = reinterpret_cast<const unsigned char*>(description.data());
+  const auto* const end = at + description.size();
+  while (at != end) {
+    std::uint16_t info = kWordByteInfo[*at];
+    if ((info & kSpaceInfo) != 0) {
+      ++at;
+      continue;
     }
-    found(FoundWord{hasher.prefix(), hasher.hash(), mask, word, position});
-    return false;
-  });
+    const auto* const start = at;
+    std::uint64_t mask = 0;
+    std::uint16_t letters = kLetterInfo;
+    WordHasher hasher;
+    for (;;) {
+      letters &= info;
+      mask |= std::uint64_t{1} << (info >> 8 & 63);
+      hasher.push(static_cast<unsigned char>(info));
+      if (++at == end) break;
+      info = kWordByteInfo[*at];
+      if ((info & kSpaceInfo) != 0) break;
+    }
+    if (letters != 0) {
+      const std::string_view word(reinterpret_cast<const char*>(start),
+                                  static_cast<std::size_t>(at - start));
+      found(FoundWord{hasher.prefix(), hasher.hash(), mask, word, position});
+    }
+  }
 }
 
 // Fewer items than this are indexed on the calling thread alone, where
