@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SearchIndex.h"
+#include "Todo.h"
 
 namespace taskary {
 namespace {
@@ -54,6 +55,36 @@ TEST(SearchIndex, FoldsCaseListsEachItemOnceAndSkipsPiecesWithOtherBytes) {
       "the: 0",
       "\xE0t\xE0: 0",
   };
+  EXPECT_EQ(dictionary(index), expected);
+}
+
+// The index reads the same words as a search does: pieces between white
+// space (A0 and 09 to 0D too) made of letters only (not D7 or F7).
+TEST(SearchIndex, ReadsTheWordsThatASearchReads) {
+  const std::vector<std::string> descriptions = {
+      "a\xA0" "b\tc\nd\x0B" "e\x0C" "f\rg  h",
+      "x\xD7y p\xF7q \xD8\xF6\xF8\xFF \xAA\xB5\xBA",
+      "ab1 1ab a1b ab cd! !cd \x80z z\xA1",
+      "  ", "", "\xC0\xDE\xDF MiXeD",
+  };
+  ItemTable table;
+  std::vector<std::string> expected;
+  for (std::size_t position = 0; position < descriptions.size(); ++position) {
+    table.append(Index{position}, descriptions[position], {});
+    std::vector<std::string> words;
+    anyDescriptionWord(descriptions[position], [&words](std::string_view word) {
+      std::string folded;
+      for (const char c : word) folded += static_cast<char>(lowerByte(static_cast<unsigned char>(c)));
+      words.push_back(folded);
+      return false;
+    });
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    for (const std::string& word : words) expected.push_back(word + ": " + std::to_string(position));
+  }
+  std::sort(expected.begin(), expected.end());
+  SearchIndex index;
+  index.catchUp(table);
   EXPECT_EQ(dictionary(index), expected);
 }
 
