@@ -112,8 +112,12 @@ void ItemTable::append(Index index, std::string_view description,
 
 bool ItemTable::isPlainAddLine(std::string_view line, std::string_view description,
                                std::span<const std::string_view> tags) noexcept {
-  constexpr std::string_view kStart = "add \"";
-  if (!line.starts_with(kStart) || description.data() != line.data() + kStart.size()) return false;
+  // The description starts five bytes in, after "add" and a blank and a
+  // double quote: compared in place, as a call to compare five bytes
+  // would cost more than the rest of the check.
+  if (description.data() != line.data() + 5 || line[0] != 'a' || line[1] != 'd' ||
+      line[2] != 'd' || line[3] != ' ' || line[4] != '"')
+    return false;
   const char* at = description.data() + description.size();
   const char* const end = line.data() + line.size();
   if (at == end || *at != '"') return false;
