@@ -186,7 +186,25 @@ class ItemTable {
       const ChunkedArray<std::uint32_t>::Reader places(places_);
       const ChunkedArray<const char*>::Reader copies(copies_);
       const char* const onlyBase = runs_.size() == 1 ? runs_.front().base : nullptr;
-      for (const std::size_t position : positions) {
+      for (std::size_t i = 0; i < positions.size(); ++i) {
+        // The common stretch, with few values to keep: lines of the one run
+        // short enough for the fixed copy, while the room lasts.
+        if (onlyBase != nullptr) {
+          for (; i < positions.size(); ++i) {
+            const std::size_t position = positions[i];
+            const std::size_t heldLength = heldLengths[position];
+            if (heldLength == 0 || heldLength - 4 > kSlack ||
+                static_cast<std::size_t>(end - at) < kMostPrefix + kSlack)
+              break;
+            *at = '\n';
+            at = indexes.write(at + 1, position);
+            *at++ = ' ';
+            std::memcpy(at, onlyBase + places[position] + 4, kSlack);
+            at += heldLength - 4;
+          }
+          if (i == positions.size()) break;
+        }
+        const std::size_t position = positions[i];
         const std::size_t heldLength = heldLengths[position];
         const std::uint32_t place = places[position];
         const char* piece = heldLength == 0 ? copies[place]
