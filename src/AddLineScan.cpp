@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "ByteClass.h"
 #include "ByteScan.h"
@@ -56,9 +57,9 @@ std::string_view slice(std::string_view line, std::size_t from, std::size_t to) 
   if (!byteAt(line, quote, '"')) return std::nullopt;
   const std::size_t descriptionEnd = descriptionRunEnd(line, quote + 1);
   if (!byteAt(line, descriptionEnd, '"')) return std::nullopt;
-  tags.clear();
+  const std::size_t base = tags.size();
   if (!appendTagsByBytes(line, descriptionEnd + 1, tags)) return std::nullopt;
-  return AddView{slice(line, quote + 1, descriptionEnd), tags};
+  return AddView{slice(line, quote + 1, descriptionEnd), std::span(tags).subspan(base)};
 }
 
 // The first byte from `position` on that mayEndDescription flags, or the
@@ -121,21 +122,27 @@ std::optional<AddView> scanByBlocks(std::string_view line, std::vector<std::stri
   const std::string_view description = slice(line, kOpening.size(), descriptionEnd);
 
   const std::size_t listStart = descriptionEnd + 1;
-  tags.clear();
+  const std::size_t base = tags.size();
   const bool usual = listStart == line.size() || (line.size() - listStart <= kTailClassBytes &&
                                                   appendUsualTags(line, listStart, tags));
   if (!usual && !appendTagsByBytes(line, listStart, tags)) return std::nullopt;
-  return AddView{description, tags};
+  return AddView{description, std::span(tags).subspan(base)};
 }
 
 }  // namespace
 
 // Gives up wherever the grammar's add branch fails. Once "add" has matched
 // that branch never gives way to another, so the grammar then fails too.
-std::optional<AddView> scanAddLine(std::string_view line, std::vector<std::string_view>& tags) {
+std::optional<AddView> scanAddLineOnto(std::string_view line,
+                                       std::vector<std::string_view>& tags) {
   if (line.size() >= kWideScanBlock && line.starts_with(kOpening)) return scanByBlocks(line, tags);
   if (!line.starts_with(kKeyword)) return std::nullopt;
   return scanByBytes(line, tags);
+}
+
+std::optional<AddView> scanAddLine(std::string_view line, std::vector<std::string_view>& tags) {
+  tags.clear();
+  return scanAddLineOnto(line, tags);
 }
 
 }  // namespace taskary

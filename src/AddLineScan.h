@@ -19,4 +19,11 @@ namespace taskary {
 /// `line`.
 std::optional<AddView> scanAddLine(std::string_view line, std::vector<std::string_view>& tags);
 
+/// As scanAddLine, but the tags are appended to `tags` rather than put in
+/// its place, and the view's tags are those appended; for a caller that
+/// keeps the tags of many lines in one list. After nothing, `tags` may
+/// hold more than before.
+std::optional<AddView> scanAddLineOnto(std::string_view line,
+                                       std::vector<std::string_view>& tags);
+
 }  // namespace taskary

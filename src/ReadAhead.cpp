@@ -1,6 +1,7 @@
 #include "ReadAhead.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
@@ -39,6 +40,26 @@ void storeLine(ReadAhead::Line* at, const ReadAhead::Line& line) noexcept {
   _mm_stream_si128(reinterpret_cast<__m128i*>(at) + 1, high);
 #else
   *at = line;
+#endif
+}
+
+// The first line feed in [at, end), or end when there is none. It may read
+// up to fifteen bytes past end, which the caller must have: lines are
+// short, and a call to memchr for each cost more than the search.
+const char* findLineFeed(const char* at, const char* end) noexcept {
+#if defined(__SSE2__)
+  const __m128i feed = _mm_set1_epi8('\n');
+  for (; at < end; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    if (const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, feed)))) {
+      const char* const found = at + std::countr_zero(hits);
+      return found < end ? found : end;
+    }
+  }
+  return end;
+#else
+  const void* const found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+  return found != nullptr ? static_cast<const char*>(found) : end;
 #endif
 }
 
@@ -147,10 +168,12 @@ void ReadAhead::cutInPlace(Batch& batch) {
   const std::string_view whole = mapped_->bytes();
   const std::string_view bytes =
       whole.substr(0, whole.size() - std::min(whole.size(), ItemTable::kSlack));
+  const char* const end = bytes.data() + bytes.size();
   while (left_ > 0 && batch.lineCount_ < kBatchLines) {
     const char* const start = bytes.data() + mappedAt_;
-    const void* const feed = std::memchr(start, '\n', bytes.size() - mappedAt_);
-    if (feed == nullptr) {
+    // The bytes past the end are the last ones mapped.
+    const char* const feed = findLineFeed(start, end);
+    if (feed == end) {
       // The last bytes mapped (a last line without its line feed, or the
       // lines that end too near the end) and those that the file has grown
       // by since it was mapped are read as any input is.
@@ -158,7 +181,7 @@ void ReadAhead::cutInPlace(Batch& batch) {
       input_.resumeAt(mappedAt_);
       return;
     }
-    const auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - start);
+    const auto length = static_cast<std::size_t>(feed - start);
     addLine(batch, start, length);
     mappedAt_ += length + 1;
     --left_;
@@ -201,22 +224,25 @@ void ReadAhead::addLine(Batch& batch, const char* text, std::size_t size) {
 
 void ReadAhead::classify(Batch& batch, Line& line) {
   const std::string_view text = line.text();
-  if (const std::optional<AddView> add = scanAddLine(text, tagScratch_)) {
+  // The scan puts the tags straight into the batch's list.
+  const std::size_t firstTag = batch.tags_.size();
+  if (const std::optional<AddView> add = scanAddLineOnto(text, batch.tags_)) {
     const auto at = static_cast<std::size_t>(add->description.data() - text.data());
     // A line too large for the record is left to the loop.
     if (at > UINT32_MAX || add->description.size() > UINT32_MAX || add->tags.size() > UINT16_MAX ||
-        batch.tags_.size() > UINT32_MAX - add->tags.size())
+        firstTag > UINT32_MAX) {
+      batch.tags_.resize(firstTag);
       return;
-    line.firstTag_ = static_cast<std::uint32_t>(batch.tags_.size());
-    // Views are copied field by field: the scan has just stored them so,
-    // and a wider load of both fields would wait for those stores.
-    for (const std::string_view tag : add->tags) batch.tags_.emplace_back(tag.data(), tag.size());
+    }
+    line.firstTag_ = static_cast<std::uint32_t>(firstTag);
     line.tagCount_ = static_cast<std::uint16_t>(add->tags.size());
     line.detail_.add = {static_cast<std::uint32_t>(at),
                         static_cast<std::uint32_t>(add->description.size())};
-    // Last: a line whose tags ran out of memory is left to the loop.
     line.kind_ = Line::Kind::kAdd;
-  } else if (text.starts_with("done")) {
+    return;
+  }
+  batch.tags_.resize(firstTag);
+  if (text.starts_with("done")) {
     const auto parsed = parseQueryView(text, tagScratch_);
     if (const auto* query = std::get_if<QueryView>(&parsed)) {
       if (const auto* done = std::get_if<MakeDone>(query)) {
