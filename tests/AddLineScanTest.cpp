@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -52,6 +53,17 @@ void expectAgreesWithGrammar(std::string_view line) {
     EXPECT_EQ(tag.data()[-1], '#');
     after = tag.data() + tag.size();
   }
+
+  // Scanned onto a list, the tags follow what it held, and are the same.
+  std::vector<std::string_view> onto = {"left", "over"};
+  const std::optional<AddView> appended = scanAddLineOnto(line, onto);
+  ASSERT_TRUE(appended.has_value()) << testing::PrintToString(line);
+  EXPECT_EQ(appended->description, scanned->description);
+  EXPECT_EQ(appended->tags.data(), onto.data() + 2);
+  EXPECT_EQ(onto.size(), 2 + scanned->tags.size());
+  EXPECT_TRUE(std::ranges::equal(appended->tags, scanned->tags));
+  EXPECT_EQ(onto[0], "left");
+  EXPECT_EQ(onto[1], "over");
 }
 
 TEST(ScanAddLine, AcceptedLines) {
