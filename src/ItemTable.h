@@ -1,13 +1,13 @@
 // Compact, append-only storage of items.
 //
-// Each item is one piece of an arena: its answer line, already rendered,
-// followed by the lengths needed to find its description and tags inside
-// that line again. Listing items is then a copy of their lines, and adding
-// one costs a single arena piece and the pointer to it.
-//
 // An item whose add line is in the plain form, in input that stays in
 // memory (a mapped file), is not copied at all: the table keeps where the
-// line stands, and holds what keeps it there.
+// line stands, in six bytes, and holds what keeps it there. Its answer
+// line is its index and the line after "add ".
+//
+// Any other item is copied to one piece of an arena: its answer line,
+// already rendered, followed by the lengths needed to find its description
+// and tags inside that line again. Listing it is then a copy of its line.
 
 #pragma once
 
