@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+
 #include "AddLineScan.h"
 #include "ItemTable.h"
 #include "Runner.h"
@@ -25,23 +26,8 @@ constexpr std::size_t kBatchLines = 4096;
 constexpr std::size_t kBatchBytes = std::size_t{1} << 18;
 // Batches read but not yet taken: the reading never runs far ahead.
 constexpr std::size_t kMostReady = 4;
-
-// Writes a finished line where the loop's thread will read it. That thread
-// read this memory last, so an ordinary store would first take each cache
-// line back from it, a round trip between cores for every two lines; a
-// streaming store writes past the cache instead.
-void storeLine(ReadAhead::Line* at, const ReadAhead::Line& line) noexcept {
-#if defined(__SSE2__)
-  __m128i low;
-  __m128i high;
-  std::memcpy(&low, &line, sizeof low);
-  std::memcpy(&high, reinterpret_cast<const char*>(&line) + sizeof low, sizeof high);
-  _mm_stream_si128(reinterpret_cast<__m128i*>(at), low);
-  _mm_stream_si128(reinterpret_cast<__m128i*>(at) + 1, high);
-#else
-  *at = line;
-#endif
-}
+// Batches handed back that lie unused before one is filled again.
+constexpr std::size_t kCoolingBatches = 8;
 
 // The first line feed in [at, end), or end when there is none. It may read
 // up to fifteen bytes past end, which the caller must have: lines are
@@ -60,13 +46,6 @@ const char* findLineFeed(const char* at, const char* end) noexcept {
 #else
   const void* const found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
   return found != nullptr ? static_cast<const char*>(found) : end;
-#endif
-}
-
-// Makes the streamed lines seen before the batch is handed over.
-void finishLines() noexcept {
-#if defined(__SSE2__)
-  _mm_sfence();
 #endif
 }
 
@@ -155,7 +134,6 @@ bool ReadAhead::fill(Batch& batch) {
     batch.end = std::current_exception();
     more = false;
   }
-  finishLines();
   return more && left_ > 0;
 }
 
@@ -218,8 +196,7 @@ void ReadAhead::addLine(Batch& batch, const char* text, std::size_t size) {
   line.text_ = text;
   line.size_ = size;
   classify(batch, line);
-  storeLine(batch.lines_.get() + batch.lineCount_, line);
-  ++batch.lineCount_;
+  batch.lines_[batch.lineCount_++] = line;
 }
 
 void ReadAhead::classify(Batch& batch, Line& line) {
@@ -255,9 +232,13 @@ void ReadAhead::classify(Batch& batch, Line& line) {
 
 std::optional<ReadAhead::Batch> ReadAhead::takeFree() {
   const std::lock_guard lock(mutex_);
-  if (free_.empty()) return std::nullopt;
-  Batch batch = std::move(free_.back());
-  free_.pop_back();
+  // The batch handed back longest ago: this thread writes every line of a
+  // batch again, and each cache line still held by the loop's thread must
+  // first be taken back from it; the longer a batch has lain, the fewer
+  // are. Until enough lie, a new batch is made.
+  if (free_.size() < kCoolingBatches) return std::nullopt;
+  Batch batch = std::move(free_.front());
+  free_.pop_front();
   return batch;
 }
 

@@ -154,7 +154,7 @@ class ReadAhead {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<Batch> ready_;
-  std::vector<Batch> free_;
+  std::deque<Batch> free_;
   bool finished_ = false;
   bool stopping_ = false;
   // Last, so that it starts after the rest is built and ends before.
