@@ -22,7 +22,7 @@ namespace {
 
 // A batch is large enough that handing it over costs nothing per line, and
 // small enough that a few of them in flight take little memory.
-constexpr std::size_t kBatchLines = 4096;
+constexpr std::size_t kBatchLines = 8192;
 constexpr std::size_t kBatchBytes = std::size_t{1} << 18;
 // Batches read but not yet taken: the reading never runs far ahead.
 constexpr std::size_t kMostReady = 4;
