@@ -145,10 +145,11 @@ class ItemTable {
   static bool isPlainAddLine(std::string_view line, std::string_view description,
                              std::span<const std::string_view> tags) noexcept;
 
-  /// Stores the item of a plain add line (see isPlainAddLine) whose index
-  /// is its position, keeping the line where it stands instead of a copy
-  /// when it is not too long; the line and the kSlack bytes after it must
-  /// stay put while `owner` is held, which the table then holds.
+  /// Stores the item of the add line `line`, whose index is its position,
+  /// as append does; a plain one (see isPlainAddLine) that is not too long
+  /// is kept where it stands instead of copied. The line and the kSlack
+  /// bytes after it must stay put while `owner` is held, which the table
+  /// then holds.
   void appendHeld(const std::shared_ptr<const void>& owner, std::string_view line,
                   std::string_view description, std::span<const std::string_view> tags);
 
@@ -167,8 +168,9 @@ class ItemTable {
       return;
     }
     char prefix[kMostPrefix];
+    DecimalRun index;
     out.append(std::string_view(prefix, static_cast<std::size_t>(
-                                            writeHeldPrefix(prefix, position) - prefix)));
+                                            writeHeldPrefix(prefix, index, position) - prefix)));
     out.append(std::string_view(at + 4, heldLength - 4));
   }
 
@@ -184,7 +186,6 @@ class ItemTable {
       DecimalRun indexes;
       const ChunkedArray<std::uint16_t>::Reader heldLengths(heldLengths_);
       const ChunkedArray<std::uint32_t>::Reader places(places_);
-      const ChunkedArray<const char*>::Reader copies(copies_);
       const char* const onlyBase = runs_.size() == 1 ? runs_.front().base : nullptr;
       for (std::size_t i = 0; i < positions.size(); ++i) {
         // The common stretch, with few values to keep: lines of the one run
@@ -196,20 +197,13 @@ class ItemTable {
             if (heldLength == 0 || heldLength - 4 > kSlack ||
                 static_cast<std::size_t>(end - at) < kMostPrefix + kSlack)
               break;
-            *at = '\n';
-            at = indexes.write(at + 1, position);
-            *at++ = ' ';
-            std::memcpy(at, onlyBase + places[position] + 4, kSlack);
-            at += heldLength - 4;
+            at = writeHeldAnswer(at, indexes, position, onlyBase + places[position], heldLength);
           }
           if (i == positions.size()) break;
         }
         const std::size_t position = positions[i];
         const std::size_t heldLength = heldLengths[position];
-        const std::uint32_t place = places[position];
-        const char* piece = heldLength == 0 ? copies[place]
-                            : onlyBase != nullptr ? onlyBase + place
-                                                  : runBase(position) + place;
+        const char* piece = pieceAt(position, heldLength);
         const std::size_t length = heldLength != 0 ? heldLength - 4 : readVarint(piece);
         const std::size_t most = heldLength != 0 ? kMostPrefix + std::max(length, kSlack) : length;
         if (static_cast<std::size_t>(end - at) < most) {
@@ -223,20 +217,8 @@ class ItemTable {
             continue;
           }
         }
-        if (heldLength != 0) {
-          *at = '\n';
-          at = indexes.write(at + 1, position);
-          *at++ = ' ';
-          piece += 4;
-          if (length <= kSlack) {
-            // The bytes after a held line stay put too: a fixed copy that
-            // runs on past the line needs no branch on its length.
-            std::memcpy(at, piece, kSlack);
-            at += length;
-            continue;
-          }
-        }
-        at = writeBytes(at, std::string_view(piece, length));
+        at = heldLength != 0 ? writeHeldAnswer(at, indexes, position, piece, heldLength)
+                             : writeBytes(at, std::string_view(piece, length));
       }
       if (at != nullptr) out.wrote(at);
     } else {
@@ -248,11 +230,24 @@ class ItemTable {
   // A held line's answer starts with a line feed, its index and a blank;
   // the line after "add " follows: the quoted description and the tags.
   static constexpr std::size_t kMostPrefix = 2 + kMaxDecimalDigits;
-  static char* writeHeldPrefix(char* out, std::size_t position) noexcept {
-    *out++ = '\n';
-    out = writeDecimal(out, position);
+  static char* writeHeldPrefix(char* out, DecimalRun& indexes, std::size_t position) noexcept {
+    *out = '\n';
+    out = indexes.write(out + 1, position);
     *out++ = ' ';
     return out;
+  }
+
+  // Writes the answer line of a held line at `out`, which has room for
+  // kMostPrefix bytes and the larger of kSlack and the line's own.
+  static char* writeHeldAnswer(char* out, DecimalRun& indexes, std::size_t position,
+                               const char* line, std::size_t heldLength) noexcept {
+    out = writeHeldPrefix(out, indexes, position);
+    const std::size_t length = heldLength - 4;
+    if (length > kSlack) return writeBytes(out, std::string_view(line + 4, length));
+    // The bytes after a held line stay put too: a fixed copy that runs on
+    // past the line needs no branch on its length.
+    std::memcpy(out, line + 4, kSlack);
+    return out + length;
   }
 
   // Stores a position's place and its held length, or a copy.

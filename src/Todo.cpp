@@ -195,12 +195,8 @@ Index add(Taskary& store, std::string_view description, std::span<const std::str
 
 Index addHeld(Taskary& store, const std::shared_ptr<const void>& owner, std::string_view line,
               std::string_view description, std::span<const std::string_view> tags) {
-  return addWith(store.items_, store.done_, [&](ItemTable& table, Index index) {
-    if (ItemTable::isPlainAddLine(line, description, tags)) {
-      table.appendHeld(owner, line, description, tags);
-    } else {
-      table.append(index, description, tags);
-    }
+  return addWith(store.items_, store.done_, [&](ItemTable& table, Index) {
+    table.appendHeld(owner, line, description, tags);
   });
 }
 
