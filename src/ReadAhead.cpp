@@ -11,7 +11,6 @@
 #include <emmintrin.h>
 #endif
 
-
 #include "AddLineScan.h"
 #include "ItemTable.h"
 #include "Runner.h"

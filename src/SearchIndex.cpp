@@ -61,7 +61,7 @@ std::size_t shardOf(const FoundWord& word) noexcept {
 // Finds each searchable word of a description, as anyDescriptionWord
 // finds them, with its folded bytes hashed and masked. The rule is that
 // one's, read here in the same pass as the hash: catching up walks every
-// byte of every new item, and a second pass over each word cost a third
+// byte of every new item, and a second pass over each word cost a fifth
 // of it.
 template <class Found>
 void findWords(std::string_view description, std::size_t position, Found found) {
