@@ -1,6 +1,7 @@
 #include "ItemTable.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -131,8 +132,12 @@ bool ItemTable::isPlainAddLine(std::string_view line, std::string_view descripti
 
 void ItemTable::appendHeld(const std::shared_ptr<const void>& owner, std::string_view line,
                            std::string_view description, std::span<const std::string_view> tags) {
-  if (line.size() > kMostHeldLength || !isPlainAddLine(line, description, tags))
-    return append(Index{size()}, description, tags);
+  if (!isHeldForm(line, description, tags)) return append(Index{size()}, description, tags);
+  appendHeldForm(owner, line);
+}
+
+void ItemTable::appendHeldForm(const std::shared_ptr<const void>& owner, std::string_view line) {
+  assert(line.size() <= kMostHeldLength && line.starts_with("add \""));
   if (owners_.empty() || owners_.back() != owner) owners_.push_back(owner);
   const auto address = reinterpret_cast<std::uintptr_t>(line.data());
   if (runs_.empty() || address < reinterpret_cast<std::uintptr_t>(runs_.back().base) ||

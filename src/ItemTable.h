@@ -153,6 +153,17 @@ class ItemTable {
   void appendHeld(const std::shared_ptr<const void>& owner, std::string_view line,
                   std::string_view description, std::span<const std::string_view> tags);
 
+  /// Whether appendHeld keeps `line` where it stands: plain and not too long.
+  static bool isHeldForm(std::string_view line, std::string_view description,
+                         std::span<const std::string_view> tags) noexcept {
+    return line.size() <= kMostHeldLength && isPlainAddLine(line, description, tags);
+  }
+
+  /// appendHeld for a line that the caller has found isHeldForm accepts,
+  /// which is not checked again: the thread that cut the line has its bytes
+  /// in cache, where the table's would fetch them only for the check.
+  void appendHeldForm(const std::shared_ptr<const void>& owner, std::string_view line);
+
   /// The item at `position`, which must be below size().
   TodoItemRef item(std::size_t position) const noexcept;
 

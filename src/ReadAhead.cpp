@@ -23,8 +23,10 @@ namespace {
 // small enough that a few of them in flight take little memory.
 constexpr std::size_t kBatchLines = 8192;
 constexpr std::size_t kBatchBytes = std::size_t{1} << 18;
-// Batches read but not yet taken: the reading never runs far ahead.
-constexpr std::size_t kMostReady = 4;
+// Threads that classify the lines cut, on machines with enough processors
+// for them besides the loop's and the reading thread.
+constexpr std::size_t kClassifiers = 2;
+constexpr unsigned kLeastProcessorsToClassify = 4;
 // Batches handed back that lie unused before one is filled again.
 constexpr std::size_t kCoolingBatches = 8;
 
@@ -52,6 +54,15 @@ const char* findLineFeed(const char* at, const char* end) noexcept {
 
 std::unique_ptr<ReadAhead> ReadAhead::start(LineReader& input, std::int64_t count) {
   auto ahead = std::make_unique<ReadAhead>(input, count, Key{});
+  // Started first, as the reading thread looks at how many there are.
+  if (std::thread::hardware_concurrency() >= kLeastProcessorsToClassify) {
+    try {
+      while (ahead->classifiers_.size() < kClassifiers)
+        ahead->classifiers_.emplace_back([reader = ahead.get()] { reader->classifyBatches(); });
+    } catch (const std::system_error&) {
+      // The reading thread classifies what those started do not.
+    }
+  }
   try {
     ahead->thread_ = std::thread([reader = ahead.get()] { reader->run(); });
   } catch (const std::system_error&) {
@@ -67,14 +78,19 @@ ReadAhead::~ReadAhead() {
   }
   changed_.notify_all();
   if (thread_.joinable()) thread_.join();
+  for (std::thread& classifier : classifiers_) classifier.join();
 }
 
 std::optional<ReadAhead::Batch> ReadAhead::next() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return !ready_.empty() || finished_; });
-  if (ready_.empty()) return std::nullopt;
-  Batch batch = std::move(ready_.front());
-  ready_.pop_front();
+  changed_.wait(lock, [this] {
+    return ready_[taken_ % kMostReady] || (finished_ && taken_ == handed_);
+  });
+  std::optional<Batch>& slot = ready_[taken_ % kMostReady];
+  if (!slot) return std::nullopt;
+  Batch batch = std::move(*slot);
+  slot.reset();
+  ++taken_;
   lock.unlock();
   changed_.notify_all();
   return batch;
@@ -194,11 +210,38 @@ void ReadAhead::addLine(Batch& batch, const char* text, std::size_t size) {
   Line line;
   line.text_ = text;
   line.size_ = size;
-  classify(batch, line);
   batch.lines_[batch.lineCount_++] = line;
 }
 
-void ReadAhead::classify(Batch& batch, Line& line) {
+void ReadAhead::classifyLines(Batch& batch, std::vector<std::string_view>& scratch) noexcept {
+  std::size_t classified = 0;
+  try {
+    for (; classified < batch.lineCount_; ++classified)
+      classify(batch, batch.lines_[classified], scratch);
+  } catch (...) {
+    // Memory ran out: the loop meets that after the lines before it.
+    batch.lineCount_ = classified;
+    batch.end = std::current_exception();
+  }
+}
+
+void ReadAhead::classifyBatches() noexcept {
+  std::vector<std::string_view> scratch;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return !cut_.empty() || stopping_; });
+    if (stopping_) return;
+    Batch batch = std::move(cut_.front());
+    cut_.pop_front();
+    lock.unlock();
+    classifyLines(batch, scratch);
+    lock.lock();
+    deliver(std::move(batch));
+    changed_.notify_all();
+  }
+}
+
+void ReadAhead::classify(Batch& batch, Line& line, std::vector<std::string_view>& scratch) {
   const std::string_view text = line.text();
   // The scan puts the tags straight into the batch's list.
   const std::size_t firstTag = batch.tags_.size();
@@ -214,12 +257,13 @@ void ReadAhead::classify(Batch& batch, Line& line) {
     line.tagCount_ = static_cast<std::uint16_t>(add->tags.size());
     line.detail_.add = {static_cast<std::uint32_t>(at),
                         static_cast<std::uint32_t>(add->description.size())};
-    line.kind_ = Line::Kind::kAdd;
+    line.kind_ = ItemTable::isHeldForm(text, add->description, add->tags) ? Line::Kind::kHeldAdd
+                                                                           : Line::Kind::kAdd;
     return;
   }
   batch.tags_.resize(firstTag);
   if (text.starts_with("done")) {
-    const auto parsed = parseQueryView(text, tagScratch_);
+    const auto parsed = parseQueryView(text, scratch);
     if (const auto* query = std::get_if<QueryView>(&parsed)) {
       if (const auto* done = std::get_if<MakeDone>(query)) {
         line.detail_.doneIndex = done->index.getIndex();
@@ -242,13 +286,24 @@ std::optional<ReadAhead::Batch> ReadAhead::takeFree() {
 }
 
 bool ReadAhead::hand(Batch&& batch) {
+  if (classifiers_.empty()) classifyLines(batch, tagScratch_);
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return ready_.size() < kMostReady || stopping_; });
+  changed_.wait(lock, [this] { return handed_ - taken_ < kMostReady || stopping_; });
   if (stopping_) return false;
-  ready_.push_back(std::move(batch));
+  batch.number_ = handed_++;
+  if (classifiers_.empty()) {
+    deliver(std::move(batch));
+  } else {
+    cut_.push_back(std::move(batch));
+  }
   lock.unlock();
   changed_.notify_all();
   return true;
+}
+
+void ReadAhead::deliver(Batch&& batch) {
+  // Fewer than kMostReady are in flight, so no two share a slot.
+  ready_[batch.number_ % kMostReady] = std::move(batch);
 }
 
 }  // namespace taskary

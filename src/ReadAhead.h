@@ -4,15 +4,18 @@
 // where they stand rather than copied; the loop's store may keep them so.
 //
 // Reading a line, finding its end and reading the add or done query it
-// usually holds cost about as much as performing it. When the input can never keep
-// a read waiting (a file, or bytes in memory), a second thread does that
-// part for the lines ahead while the loop performs the lines before them.
-// The lines come back in batches, in input order, with whatever ended the
+// usually holds cost more than performing it. When the input can never
+// keep a read waiting (a file, or bytes in memory), other threads do that
+// part for the lines ahead while the loop performs the lines before them:
+// one reads and cuts the lines, batch by batch, and where the machine has
+// the processors two more read the queries of alternate batches. The
+// lines come back in batches, in input order, with whatever ended the
 // reading (the end of the input, a failed read, an interrupt) after the
 // last line that was read before it.
 
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -40,7 +43,9 @@ class ReadAhead {
   /// loop's thread reads each line that this thread has just written.
   class alignas(32) Line {
    public:
-    enum class Kind : std::uint8_t { kOther, kAdd, kDone };
+    // kHeldAdd: an add query whose line a table may keep as it stands
+    // (ItemTable::isHeldForm), checked here while its bytes are in cache.
+    enum class Kind : std::uint8_t { kOther, kAdd, kHeldAdd, kDone };
 
     std::string_view text() const noexcept { return {text_, size_}; }
     Kind kind() const noexcept { return kind_; }
@@ -90,6 +95,8 @@ class ReadAhead {
 
    private:
     friend class ReadAhead;
+    // Its place in input order, counted from 0.
+    std::uint64_t number_ = 0;
     // Room for a batch of lines, the first lineCount_ of them read.
     std::unique_ptr<Line[]> lines_;
     std::size_t lineCount_ = 0;
@@ -122,7 +129,13 @@ class ReadAhead {
   void recycle(Batch&& batch);
 
  private:
+  // The reading thread.
   void run() noexcept;
+  // A thread that reads the queries of the batches cut by run().
+  void classifyBatches() noexcept;
+  // Reads the queries of a batch's lines; on a failure, the batch ends
+  // before the line it failed on.
+  void classifyLines(Batch& batch, std::vector<std::string_view>& scratch) noexcept;
   // Reads up to one batch of lines; false when the reading is to stop.
   bool fill(Batch& batch);
   // Cuts up to one batch of whole lines out of the mapped input; once it
@@ -133,11 +146,15 @@ class ReadAhead {
   // Views the lines whose places readLines noted.
   void viewSpans(Batch& batch);
   // Reads the add or done query that a line holds, if it holds one.
-  void classify(Batch& batch, Line& line);
-  // Classifies the line of these bytes and adds it to the batch.
-  void addLine(Batch& batch, const char* text, std::size_t size);
+  static void classify(Batch& batch, Line& line, std::vector<std::string_view>& scratch);
+  // Adds the line of these bytes to the batch, its query not read yet.
+  static void addLine(Batch& batch, const char* text, std::size_t size);
   std::optional<Batch> takeFree();
+  // Hands a batch whose lines are cut on to be classified, or classifies
+  // it here when no thread does; false when the reading is to stop.
   bool hand(Batch&& batch);
+  // Puts a classified batch where next() finds it in its turn.
+  void deliver(Batch&& batch);
 
   LineReader& input_;
   std::int64_t left_;
@@ -153,11 +170,21 @@ class ReadAhead {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Batch> ready_;
+  // Batches cut and waiting for a classifier.
+  std::deque<Batch> cut_;
+  // Batches handed on but not yet taken: the reading never runs far ahead.
+  static constexpr std::size_t kMostReady = 6;
+  // The batches classified and not yet taken, each in the slot of its
+  // number.
+  std::array<std::optional<Batch>, kMostReady> ready_;
   std::deque<Batch> free_;
+  // Batches handed on by the reading thread, and taken by next().
+  std::uint64_t handed_ = 0;
+  std::uint64_t taken_ = 0;
   bool finished_ = false;
   bool stopping_ = false;
-  // Last, so that it starts after the rest is built and ends before.
+  // Last, so that they start after the rest is built and end before.
+  std::vector<std::thread> classifiers_;
   std::thread thread_;
 };
 

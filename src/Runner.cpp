@@ -105,6 +105,9 @@ void answerReadAhead(MonadTaskary& store, ReadAhead& ahead, AnswerWriter& output
     for (const ReadAhead::Line& line : batch->lines()) {
       switch (line.kind()) {
         case ReadAhead::Line::Kind::kAdd:
+          emitAdded(output, store.add(line.description(), batch->tags(line)));
+          break;
+        case ReadAhead::Line::Kind::kHeldAdd:
           emitAdded(output, batch->owner()
                                 ? store.addHeld(batch->owner(), line.text(), line.description(),
                                                 batch->tags(line))

@@ -193,10 +193,9 @@ Index add(Taskary& store, std::string_view description, std::span<const std::str
   });
 }
 
-Index addHeld(Taskary& store, const std::shared_ptr<const void>& owner, std::string_view line,
-              std::string_view description, std::span<const std::string_view> tags) {
+Index addHeld(Taskary& store, const std::shared_ptr<const void>& owner, std::string_view line) {
   return addWith(store.items_, store.done_, [&](ItemTable& table, Index) {
-    table.appendHeld(owner, line, description, tags);
+    table.appendHeldForm(owner, line);
   });
 }
 
@@ -263,8 +262,8 @@ Index TaskaryM::add(std::string_view description, std::span<const std::string_vi
 }
 
 Index TaskaryM::addHeld(const std::shared_ptr<const void>& owner, std::string_view line,
-                        std::string_view description, std::span<const std::string_view> tags) {
-  return taskary::addHeld(store_, owner, line, description, tags);
+                        std::string_view, std::span<const std::string_view>) {
+  return taskary::addHeld(store_, owner, line);
 }
 
 void TaskaryM::done(Index index) {

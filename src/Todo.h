@@ -53,8 +53,7 @@ class Taskary {
   friend Index add(Taskary& store, std::string_view description,
                    std::span<const std::string_view> tags);
   friend Index addHeld(Taskary& store, const std::shared_ptr<const void>& owner,
-                       std::string_view line, std::string_view description,
-                       std::span<const std::string_view> tags);
+                       std::string_view line);
   friend void done(Taskary& store, Index index);
   friend TodoItemList search(const Taskary& store, const SearchParams& params);
 
@@ -85,10 +84,10 @@ inline Taskary emptyTaskary() {
 Index add(Taskary& store, std::string_view description, std::span<const std::string_view> tags);
 
 /// Adds the item of the add line `line`, as add() does, keeping the line
-/// where it stands instead of a copy when it is in the plain form (see
-/// ItemTable::isPlainAddLine); it must stay put while `owner` is held.
-Index addHeld(Taskary& store, const std::shared_ptr<const void>& owner, std::string_view line,
-              std::string_view description, std::span<const std::string_view> tags);
+/// where it stands instead of a copy; it must stay put while `owner` is
+/// held, and be one that ItemTable::isHeldForm accepts, as the caller has
+/// checked.
+Index addHeld(Taskary& store, const std::shared_ptr<const void>& owner, std::string_view line);
 
 /// Marks the item with this index done. An index that no item has yet
 /// leaves the store unchanged, so that a later item can never be born done.

@@ -116,9 +116,10 @@ class MonadTaskary {
   /// the description and tags are only looked at.
   virtual Index add(std::string_view description, std::span<const std::string_view> tags) = 0;
   /// Adds the item of `line`, an add line whose description and tags are
-  /// these and which stays put while `owner` is held, as add() would. A
-  /// store may keep the line itself, and the owner with it, instead of a
-  /// copy; this one copies.
+  /// these and which stays put while `owner` is held, as add() would. The
+  /// line is in the plain form that ItemTable::isHeldForm accepts, as the
+  /// caller has checked. A store may keep the line itself, and the owner
+  /// with it, instead of a copy; this one copies.
   virtual Index addHeld(const std::shared_ptr<const void>& owner, std::string_view line,
                         std::string_view description, std::span<const std::string_view> tags) {
     static_cast<void>(owner);

@@ -214,6 +214,20 @@ TEST(ReadAhead, RandomLinesFromAFileInPlaceAnswerAsLineByLine) {
   }
 }
 
+// Many more batches than are ever in flight at once, which are read on
+// several threads: they come back in input order.
+TEST(ReadAhead, ManyBatchesAnswerInInputOrder) {
+  const std::string input = joined(someLines(120000));
+  const LoopRun each = runLoop(false, input, 120000, 1 << 16, 0, std::string::npos);
+  EXPECT_EQ(each.failure, "");
+  const LoopRun inPlace = runLoopOnFile(input, 120000, std::string::npos);
+  EXPECT_EQ(inPlace.failure, "");
+  EXPECT_TRUE(inPlace.out == each.out);
+  const LoopRun ahead = runLoop(true, input, 120000, 1 << 16, 0, std::string::npos);
+  EXPECT_EQ(ahead.failure, "");
+  EXPECT_TRUE(ahead.out == each.out);
+}
+
 TEST(ReadAhead, ReadsNoLineBeyondTheCount) {
   const std::string input = "add \"a\"\nadd \"b\"\nrest";
   StringSource source(input);
