@@ -109,13 +109,13 @@ std::uint64_t foldedMask(std::string_view bytes) noexcept {
   return mask;
 }
 
-void SearchIndex::catchUp(const ItemTable& table) {
+void SearchIndex::catchUp(const ItemTable& table, std::size_t end) {
   const std::size_t from = tagMasks_.size();
-  for (std::size_t first = from; first < table.size(); first = tagMasks_.size())
-    catchUpRange(table, first, std::min(table.size(), first + kItemsPerRound));
+  for (std::size_t first = from; first < end; first = tagMasks_.size())
+    catchUpRange(table, first, std::min(end, first + kItemsPerRound));
   // The scratch of a catch-up as small as those between searches is kept;
   // that of a large one would hold much memory for nothing.
-  if (table.size() - from > kItemsKeptFor) found_ = {};
+  if (end > from && end - from > kItemsKeptFor) found_ = {};
 }
 
 void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::size_t end) {

@@ -41,9 +41,10 @@ class SearchIndex {
  public:
   using Word = WordShard::Word;
 
-  /// Indexes the items of `table` that are not indexed yet; items never
-  /// change, so what is indexed stays right.
-  void catchUp(const ItemTable& table);
+  /// Indexes the items of `table` below `end` that are not indexed yet;
+  /// items never change, so what is indexed stays right.
+  void catchUp(const ItemTable& table, std::size_t end);
+  void catchUp(const ItemTable& table) { catchUp(table, table.size()); }
 
   /// Calls `visit` with every distinct word and its postings, in no
   /// particular order.

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -35,19 +36,24 @@ class WorkerPool {
   void run(std::size_t parts, const std::function<void(std::size_t)>& part);
 
  private:
-  void serve(std::size_t worker) noexcept;
+  // Runs the worker's part of each job after the job numbered `seen`.
+  void serve(std::size_t worker, std::uint64_t seen) noexcept;
   void runPart(std::size_t index) noexcept;
+  // Waits, spinning a while before it sleeps, until `ready()` holds; the
+  // lock is what those who change it take before they notify.
+  template <class Ready>
+  void await(std::condition_variable& changed, Ready ready);
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable finished_;
-  // The current job: its parts, how many of them the threads still run,
-  // and a count of jobs so that a thread takes each job once.
+  // The current job: a count of jobs, so that a thread takes each job once,
+  // with its number of parts in the low byte, read together in one load.
+  std::atomic<std::uint64_t> job_{0};
+  // The parts of the current job, and how many of them the threads still run.
   const std::function<void(std::size_t)>* part_ = nullptr;
-  std::size_t parts_ = 0;
-  std::size_t running_ = 0;
-  std::uint64_t job_ = 0;
-  bool stopping_ = false;
+  std::atomic<std::size_t> running_{0};
+  std::atomic<bool> stopping_{false};
   std::vector<std::exception_ptr> failures_;
   std::vector<std::thread> threads_;
 };

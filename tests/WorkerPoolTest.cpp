@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "WorkerPool.h"
@@ -14,10 +16,23 @@ namespace {
 TEST(WorkerPool, RunsEveryPartOnceJobAfterJob) {
   WorkerPool pool;
   for (std::size_t job = 0; job < 200; ++job) {
-    const std::size_t parts = job % 11;
+    // Now and then more parts than the pool ever starts threads for.
+    const std::size_t parts = job % 50 == 0 ? 300 : job % 11;
     std::vector<std::atomic<int>> runs(parts);
     pool.run(parts, [&runs](std::size_t part) { runs[part].fetch_add(1); });
     for (std::size_t part = 0; part < parts; ++part) ASSERT_EQ(runs[part].load(), 1) << job;
+  }
+}
+
+// Threads idle for longer than they spin go to sleep, and wake for the
+// next job.
+TEST(WorkerPool, ThreadsAsleepWakeForTheNextJob) {
+  WorkerPool pool;
+  for (int job = 0; job < 5; ++job) {
+    std::atomic<int> runs = 0;
+    pool.run(8, [&runs](std::size_t) { runs.fetch_add(1); });
+    ASSERT_EQ(runs.load(), 8) << job;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
 
