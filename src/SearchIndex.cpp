@@ -30,25 +30,26 @@ constexpr std::array<std::uint64_t, 256> makeFoldedBits() {
 // Each folded letter has a bit of its own: 61 of them fit below bit 61.
 constexpr std::array<std::uint64_t, 256> kFoldedBits = makeFoldedBits();
 
-// What finding, hashing and masking a word need of a byte, in one load:
-// its folded form (low eight bits), its mask bit (the six above), whether
-// it is white space and whether it is a letter.
-constexpr std::uint16_t kSpaceInfo = 1 << 14;
-constexpr std::uint16_t kLetterInfo = 1 << 15;
+// What finding a word needs of a byte: whether it is white space, whether
+// it is a letter, and whether it is a letter whose folded form is itself
+// with bit 5 set, as that of every letter but DF is.
+constexpr std::uint8_t kSpaceClass = 1;
+constexpr std::uint8_t kLetterClass = 2;
+constexpr std::uint8_t kFoldableClass = 4;
 
-constexpr std::array<std::uint16_t, 256> makeWordByteInfo() {
-  std::array<std::uint16_t, 256> info{};
+constexpr std::array<std::uint8_t, 256> makeWordClasses() {
+  std::array<std::uint8_t, 256> classes{};
   for (unsigned b = 0; b < 256; ++b) {
     const auto byte = static_cast<unsigned char>(b);
-    const auto bit = static_cast<unsigned>(std::countr_zero(kFoldedBits[b]));
-    info[b] = static_cast<std::uint16_t>(lowerByte(byte) | bit << 8 |
-                                         (isSpaceByte(byte) ? kSpaceInfo : 0) |
-                                         (isLetterByte(byte) ? kLetterInfo : 0));
+    const bool foldable = isLetterByte(byte) && lowerByte(byte) == (byte | 0x20);
+    classes[b] = static_cast<std::uint8_t>((isSpaceByte(byte) ? kSpaceClass : 0) |
+                                           (isLetterByte(byte) ? kLetterClass : 0) |
+                                           (foldable ? kFoldableClass : 0));
   }
-  return info;
+  return classes;
 }
 
-constexpr std::array<std::uint16_t, 256> kWordByteInfo = makeWordByteInfo();
+constexpr std::array<std::uint8_t, 256> kWordClasses = makeWordClasses();
 
 // The shard of a word: the top bits of its hash, which its place within
 // the shard does not use.
@@ -59,37 +60,41 @@ std::size_t shardOf(const FoundWord& word) noexcept {
 }
 
 // Finds each searchable word of a description, as anyDescriptionWord
-// finds them, with its folded bytes hashed and masked. The rule is that
-// one's, read here in the same pass as the hash: catching up walks every
-// byte of every new item, and a second pass over each word cost a fifth
-// of it.
+// finds them, with its folded bytes summarised. The rule is that one's,
+// read here in one pass that also notes whether the word's bytes can be
+// folded and summarised eight at a time: catching up walks every byte of
+// every new item, and a second pass over each word, or a byte at a time,
+// cost much of it.
 template <class Found>
 void findWords(std::string_view description, std::size_t position, Found found) {
-  const auto* at = reinterpret_cast<const unsigned char*>(description.data());
-  const auto* const end = at + description.size();
-  while (at != end) {
-    std::uint16_t info = kWordByteInfo[*at];
-    if ((info & kSpaceInfo) != 0) {
+  const char* const low = description.data();
+  const char* const high = low + description.size();
+  const char* at = low;
+  while (at != high) {
+    std::uint8_t classes = kWordClasses[static_cast<unsigned char>(*at)];
+    if ((classes & kSpaceClass) != 0) {
       ++at;
       continue;
     }
-    const auto* const start = at;
-    std::uint64_t mask = 0;
-    std::uint16_t letters = kLetterInfo;
-    WordHasher hasher;
+    const char* const start = at;
+    std::uint8_t every = kLetterClass | kFoldableClass;
     for (;;) {
-      letters &= info;
-      mask |= std::uint64_t{1} << (info >> 8 & 63);
-      hasher.push(static_cast<unsigned char>(info));
-      if (++at == end) break;
-      info = kWordByteInfo[*at];
-      if ((info & kSpaceInfo) != 0) break;
+      every &= classes;
+      if (++at == high) break;
+      classes = kWordClasses[static_cast<unsigned char>(*at)];
+      if ((classes & kSpaceClass) != 0) break;
     }
-    if (letters != 0) {
-      const std::string_view word(reinterpret_cast<const char*>(start),
-                                  static_cast<std::size_t>(at - start));
-      found(FoundWord{hasher.prefix(), hasher.hash(), mask, word, position});
+    if ((every & kLetterClass) == 0) continue;
+    const auto size = static_cast<std::size_t>(at - start);
+    WordSummary summary{};
+    if ((every & kFoldableClass) != 0) {
+      summary = WordSummary::ofFoldableLetters(start, size, low, high);
+    } else {
+      WordHasher hasher;
+      for (const char* c = start; c != at; ++c) hasher.push(lowerByte(static_cast<unsigned char>(*c)));
+      summary = WordSummary{hasher.prefix(), hasher.hash()};
     }
+    found(FoundWord{summary.prefix, summary.hash, std::string_view(start, size), position});
   }
 }
 
@@ -115,7 +120,10 @@ void SearchIndex::catchUp(const ItemTable& table, std::size_t end) {
     catchUpRange(table, first, std::min(end, first + kItemsPerRound));
   // The scratch of a catch-up as small as those between searches is kept;
   // that of a large one would hold much memory for nothing.
-  if (end > from && end - from > kItemsKeptFor) found_ = {};
+  if (end > from && end - from > kItemsKeptFor) {
+    found_ = {};
+    tags_ = {};
+  }
 }
 
 void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::size_t end) {
@@ -128,7 +136,8 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
   if (found.size() < parts) found.resize(parts);
   for (auto& shards : found)
     for (std::vector<FoundWord>& words : shards) words.clear();
-  std::vector<std::uint64_t> tags(end - first);
+  std::vector<std::uint64_t>& tags = tags_;
+  tags.resize(end - first);
   // A pool starts no thread for a job of one part.
   if (!workers_) workers_ = std::make_unique<WorkerPool>();
   workers_->run(parts, [&](std::size_t part) {
@@ -151,7 +160,7 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
   });
   // Last, so that a range whose indexing was cut short is indexed again;
   // postings ignore positions that they already reach.
-  tagMasks_.insert(tagMasks_.end(), tags.begin(), tags.end());
+  for (const std::uint64_t mask : tags) tagMasks_.push_back(mask);
 }
 
 }  // namespace taskary

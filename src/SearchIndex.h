@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ChunkedArray.h"
 #include "ItemTable.h"
 #include "WordShard.h"
 #include "WorkerPool.h"
@@ -65,12 +66,16 @@ class SearchIndex {
   void catchUpRange(const ItemTable& table, std::size_t first, std::size_t end);
 
   std::array<WordShard, kShards> shards_;
-  std::vector<std::uint64_t> tagMasks_;
+  // Grows a block at a time: a vector that doubled would copy every mask
+  // again, into memory as fresh as the copy is large.
+  ChunkedArray<std::uint64_t> tagMasks_;
   // Threads for catching up many items, started by the first such
   // catch-up and kept, waiting, for the next.
   std::unique_ptr<WorkerPool> workers_;
-  // Scratch of catchUp: the words found, by part and by shard.
+  // Scratch of catchUp: the words found, by part and by shard, and the
+  // tag masks of the items indexed.
   std::vector<std::array<std::vector<FoundWord>, kShards>> found_;
+  std::vector<std::uint64_t> tags_;
 };
 
 }  // namespace taskary

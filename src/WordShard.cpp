@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ByteClass.h"
+#include "SearchIndex.h"
 
 namespace taskary {
 
@@ -60,7 +61,7 @@ std::size_t WordShard::wordId(const FoundWord& found) {
   for (std::size_t at = found.hash & last;; at = (at + 1) & last) {
     Slot& slot = slots_[at];
     if (slot.idPlusOne == 0) {
-      words_.push_back(Word{foldedCopy(found.original), found.mask});
+      words_.push_back(Word{foldedCopy(found.original), foldedMask(found.original)});
       postings_.emplace_back();
       slot = Slot{found.prefix, words_.size(), length};
       return words_.size() - 1;
