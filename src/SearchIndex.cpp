@@ -132,10 +132,10 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
   // found[part][shard]: the words that part found for that shard, in
   // item order; the parts take the items in order too. Kept from one
   // catch-up to the next, so that their memory is not fresh each time.
-  std::vector<std::array<std::vector<FoundWord>, kShards>>& found = found_;
+  std::vector<PartWords>& found = found_;
   if (found.size() < parts) found.resize(parts);
-  for (auto& shards : found)
-    for (std::vector<FoundWord>& words : shards) words.clear();
+  for (PartWords& words : found)
+    for (std::vector<FoundWord>& shardWords : words.byShard) shardWords.clear();
   std::vector<std::uint64_t>& tags = tags_;
   tags.resize(end - first);
   // A pool starts no thread for a job of one part.
@@ -146,7 +146,7 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
     for (std::size_t position = from; position < to; ++position) {
       const TodoItemRef item = table.item(position);
       findWords(item.tiDescription, position, [&](const FoundWord& word) {
-        found[part][shardOf<kShards>(word)].push_back(word);
+        found[part].byShard[shardOf<kShards>(word)].push_back(word);
       });
       std::uint64_t mask = 0;
       for (std::string_view tag : item.tiTags) mask |= foldedMask(tag);
@@ -155,7 +155,7 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
   });
   workers_->run(parts, [&](std::size_t part) {
     for (std::size_t shard = part; shard < kShards; shard += parts) {
-      for (std::size_t from = 0; from < parts; ++from) shards_[shard].addAll(found[from][shard]);
+      for (std::size_t from = 0; from < parts; ++from) shards_[shard].addAll(found[from].byShard[shard]);
     }
   });
   // Last, so that a range whose indexing was cut short is indexed again;

@@ -72,9 +72,13 @@ class SearchIndex {
   // Threads for catching up many items, started by the first such
   // catch-up and kept, waiting, for the next.
   std::unique_ptr<WorkerPool> workers_;
-  // Scratch of catchUp: the words found, by part and by shard, and the
-  // tag masks of the items indexed.
-  std::vector<std::array<std::vector<FoundWord>, kShards>> found_;
+  // Scratch of catchUp: the words that each part found, by shard, each
+  // part's on cache lines of its own, as the parts add to them at once;
+  // and the tag masks of the items indexed.
+  struct alignas(64) PartWords {
+    std::array<std::vector<FoundWord>, kShards> byShard;
+  };
+  std::vector<PartWords> found_;
   std::vector<std::uint64_t> tags_;
 };
 

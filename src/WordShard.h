@@ -17,7 +17,9 @@
 
 namespace taskary {
 
-class WordShard {
+// Aligned so that shards extended at once on different threads share no
+// cache line.
+class alignas(64) WordShard {
  public:
   /// One distinct word: its folded bytes and their mask.
   struct Word {
