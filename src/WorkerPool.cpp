@@ -11,11 +11,12 @@ std::size_t usefulParts(std::size_t most) noexcept {
 
 namespace {
 
-// Jobs often come one after another, as a catch-up's two steps do: a thread
-// that has just finished, or a caller waiting for the last part, spins
-// this long (about 50 microseconds) before it sleeps, as waking a sleeping
-// thread costs more than many short parts.
-constexpr int kSpins = 4000;
+// Jobs often come one after another, as a catch-up's two steps do, or a
+// millisecond apart, as the catch-ups of a batch that searches often do:
+// a thread that has just finished, or a caller waiting for the last part,
+// spins this long (one or two milliseconds) before it sleeps, as waking a
+// sleeping thread costs a tenth of a millisecond or more on some machines.
+constexpr int kSpins = 40000;
 // Parts of a job: the low bits of the job word.
 constexpr std::uint64_t kPartsBits = 8;
 constexpr std::uint64_t kPartsMask = (std::uint64_t{1} << kPartsBits) - 1;
