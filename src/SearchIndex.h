@@ -57,6 +57,14 @@ class SearchIndex {
     }
   }
 
+  /// Calls `visit` with every distinct word, and its postings, that a term
+  /// of this mask and size may be a subsequence of (see
+  /// WordShard::forEachWordCovering).
+  template <class Visit>
+  void forEachWordCovering(std::uint64_t mask, std::size_t size, Visit visit) const {
+    for (const WordShard& shard : shards_) shard.forEachWordCovering(mask, size, visit);
+  }
+
   /// The union of the masks of the item's tags.
   std::uint64_t tagMask(std::size_t position) const noexcept { return tagMasks_[position]; }
 

@@ -44,10 +44,9 @@ struct TermMatch {
 // mask lacks one of its letters, cannot match.
 TermMatch matchTerm(const SearchIndex& index, const Term& term) {
   TermMatch match;
-  index.forEachWord([&](const SearchIndex::Word& word, const Postings& postings) {
-    if (word.bytes.size() < term.bytes.size() || !covers(word.mask, term.mask) ||
-        !subseq(term.bytes, word.bytes))
-      return;
+  index.forEachWordCovering(term.mask, term.bytes.size(), [&](const SearchIndex::Word& word,
+                                                              const Postings& postings) {
+    if (!subseq(term.bytes, word.bytes)) return;
     match.postings.push_back(&postings);
     match.positions += postings.size();
   });

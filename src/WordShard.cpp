@@ -28,6 +28,12 @@ std::string foldedCopy(std::string_view original) {
   return folded;
 }
 
+// Room for one more value, grown as push_back grows it.
+template <class Value>
+void makeRoom(std::vector<Value>& values) {
+  if (values.size() == values.capacity()) values.reserve(std::max<std::size_t>(16, values.size() * 2));
+}
+
 // The words are taken a group at a time: looked up, then their postings
 // extended, each step over the whole group with the memory of the next
 // step fetched ahead, so that the group's waits for memory overlap.
@@ -61,7 +67,14 @@ std::size_t WordShard::wordId(const FoundWord& found) {
   for (std::size_t at = found.hash & last;; at = (at + 1) & last) {
     Slot& slot = slots_[at];
     if (slot.idPlusOne == 0) {
-      words_.push_back(Word{foldedCopy(found.original), foldedMask(found.original)});
+      // Room first, so that the word's three lists never differ in length
+      // when memory runs out.
+      Word word{foldedCopy(found.original), foldedMask(found.original)};
+      makeRoom(words_);
+      makeRoom(masks_);
+      makeRoom(postings_);
+      masks_.push_back(word.mask);
+      words_.push_back(std::move(word));
       postings_.emplace_back();
       slot = Slot{found.prefix, words_.size(), length};
       return words_.size() - 1;

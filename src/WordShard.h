@@ -32,6 +32,17 @@ class alignas(64) WordShard {
   const Word& word(std::size_t id) const noexcept { return words_[id]; }
   const Postings& postings(std::size_t id) const noexcept { return postings_[id]; }
 
+  /// Calls `visit` with each word, and its postings, whose mask holds every
+  /// bit of `mask` and that is at least `size` bytes long. The masks are
+  /// read from an array of their own, which a search reads whole.
+  template <class Visit>
+  void forEachWordCovering(std::uint64_t mask, std::size_t size, Visit visit) const {
+    for (std::size_t id = 0; id < masks_.size(); ++id) {
+      if ((masks_[id] & mask) == mask && words_[id].bytes.size() >= size)
+        visit(words_[id], postings_[id]);
+    }
+  }
+
   /// Adds each found word's position to its postings, the word first when
   /// it is new. Positions of one word come in ascending order.
   void addAll(std::span<const FoundWord> found);
@@ -51,6 +62,7 @@ class alignas(64) WordShard {
   void grow();
 
   std::vector<Word> words_;
+  std::vector<std::uint64_t> masks_;  // each word's mask again
   std::vector<Postings> postings_;
   std::vector<Slot> slots_;
   std::vector<std::size_t> ids_;  // scratch of addAll
