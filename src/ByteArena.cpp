@@ -8,7 +8,7 @@ char* ByteArena::allocate(std::size_t size) {
     return largePieces_.back().get();
   }
   if (size > left_) {
-    blocks_.push_back(allocateMemoryBlock());
+    blocks_.push_back(allocateMemoryBlock(pagesForBlock(blocks_.size())));
     next_ = blocks_.back().get();
     left_ = kMemoryBlockSize;
   }

@@ -73,7 +73,7 @@ class ChunkedArray {
   }
 
   void startBlock() {
-    blocks_.push_back(allocateMemoryBlock());
+    blocks_.push_back(allocateMemoryBlock(pagesForBlock(blocks_.size())));
     next_ = block(size_);
     end_ = next_ + kPerBlock;
   }

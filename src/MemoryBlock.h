@@ -1,9 +1,11 @@
 // Large blocks of memory for the store's append-only tables.
 //
-// Blocks are 2 MiB and aligned to that size, and the system is asked to
-// back them with huge pages where it can: a table that grows by millions
-// of items would otherwise spend much of its time taking one page fault
-// per 4 KiB it touches.
+// Blocks are 2 MiB and aligned to that size, and the system may be asked
+// to back them with huge pages: a table that grows by millions of items
+// would otherwise spend much of its time taking one page fault per 4 KiB
+// it touches. A table's first block is left to small pages, as a huge one
+// is zeroed whole when first touched: most tables are small, and many
+// large ones also hold a table that stays small.
 
 #pragma once
 
@@ -20,7 +22,15 @@ struct FreeMemoryBlock {
 
 using MemoryBlock = std::unique_ptr<char[], FreeMemoryBlock>;
 
-/// An uninitialised block of kMemoryBlockSize bytes. Throws std::bad_alloc.
-MemoryBlock allocateMemoryBlock();
+enum class BlockPages { kSmall, kHuge };
+
+/// An uninitialised block of kMemoryBlockSize bytes, backed by pages of
+/// that kind where the system can. Throws std::bad_alloc.
+MemoryBlock allocateMemoryBlock(BlockPages pages);
+
+/// The kind of pages for the next block of a table that has `blocks`.
+inline BlockPages pagesForBlock(std::size_t blocks) noexcept {
+  return blocks == 0 ? BlockPages::kSmall : BlockPages::kHuge;
+}
 
 }  // namespace taskary
