@@ -83,9 +83,8 @@ ReadAhead::~ReadAhead() {
 
 std::optional<ReadAhead::Batch> ReadAhead::next() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] {
-    return ready_[taken_ % kMostReady] || (finished_ && taken_ == handed_);
-  });
+  changed_.wait(lock,
+                [this] { return ready_[taken_ % kMostReady] || (finished_ && taken_ == handed_); });
   std::optional<Batch>& slot = ready_[taken_ % kMostReady];
   if (!slot) return std::nullopt;
   Batch batch = std::move(*slot);
@@ -258,7 +257,7 @@ void ReadAhead::classify(Batch& batch, Line& line, std::vector<std::string_view>
     line.detail_.add = {static_cast<std::uint32_t>(at),
                         static_cast<std::uint32_t>(add->description.size())};
     line.kind_ = ItemTable::isHeldForm(text, add->description, add->tags) ? Line::Kind::kHeldAdd
-                                                                           : Line::Kind::kAdd;
+                                                                          : Line::Kind::kAdd;
     return;
   }
   batch.tags_.resize(firstTag);

@@ -8,7 +8,8 @@
 // keep a read waiting (a file, or bytes in memory), other threads do that
 // part for the lines ahead while the loop performs the lines before them:
 // one reads and cuts the lines, batch by batch, and where the machine has
-// the processors two more read the queries of alternate batches. The
+// the processors two more read their queries, each taking the next batch
+// cut as it finishes one; the loop takes the batches back in order. The
 // lines come back in batches, in input order, with whatever ended the
 // reading (the end of the input, a failed read, an interrupt) after the
 // last line that was read before it.

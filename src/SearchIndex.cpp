@@ -91,7 +91,8 @@ void findWords(std::string_view description, std::size_t position, Found found) 
       summary = WordSummary::ofFoldableLetters(start, size, low, high);
     } else {
       WordHasher hasher;
-      for (const char* c = start; c != at; ++c) hasher.push(lowerByte(static_cast<unsigned char>(*c)));
+      for (const char* c = start; c != at; ++c)
+        hasher.push(lowerByte(static_cast<unsigned char>(*c)));
       summary = WordSummary{hasher.prefix(), hasher.hash()};
     }
     found(FoundWord{summary.prefix, summary.hash, std::string_view(start, size), position});
@@ -155,7 +156,8 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
   });
   workers_->run(parts, [&](std::size_t part) {
     for (std::size_t shard = part; shard < kShards; shard += parts) {
-      for (std::size_t from = 0; from < parts; ++from) shards_[shard].addAll(found[from].byShard[shard]);
+      for (std::size_t from = 0; from < parts; ++from)
+        shards_[shard].addAll(found[from].byShard[shard]);
     }
   });
   // Last, so that a range whose indexing was cut short is indexed again;

@@ -44,12 +44,12 @@ struct TermMatch {
 // mask lacks one of its letters, cannot match.
 TermMatch matchTerm(const SearchIndex& index, const Term& term) {
   TermMatch match;
-  index.forEachWordCovering(term.mask, term.bytes.size(), [&](const SearchIndex::Word& word,
-                                                              const Postings& postings) {
-    if (!subseq(term.bytes, word.bytes)) return;
-    match.postings.push_back(&postings);
-    match.positions += postings.size();
-  });
+  index.forEachWordCovering(term.mask, term.bytes.size(),
+                            [&](const SearchIndex::Word& word, const Postings& postings) {
+                              if (!subseq(term.bytes, word.bytes)) return;
+                              match.postings.push_back(&postings);
+                              match.positions += postings.size();
+                            });
   return match;
 }
 
@@ -193,9 +193,8 @@ Index add(Taskary& store, std::string_view description, std::span<const std::str
 }
 
 Index addHeld(Taskary& store, const std::shared_ptr<const void>& owner, std::string_view line) {
-  return addWith(store.items_, store.done_, [&](ItemTable& table, Index) {
-    table.appendHeldForm(owner, line);
-  });
+  return addWith(store.items_, store.done_,
+                 [&](ItemTable& table, Index) { table.appendHeldForm(owner, line); });
 }
 
 void done(Taskary& store, Index index) {

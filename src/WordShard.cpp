@@ -31,7 +31,8 @@ std::string foldedCopy(std::string_view original) {
 // Room for one more value, grown as push_back grows it.
 template <class Value>
 void makeRoom(std::vector<Value>& values) {
-  if (values.size() == values.capacity()) values.reserve(std::max<std::size_t>(16, values.size() * 2));
+  if (values.size() == values.capacity())
+    values.reserve(std::max<std::size_t>(16, values.size() * 2));
 }
 
 // The words are taken a group at a time: looked up, then their postings

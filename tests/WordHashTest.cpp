@@ -34,8 +34,8 @@ TEST(WordSummary, IsTheHashersSummaryOfTheFoldedBytes) {
       for (const std::size_t around : {std::size_t{0}, std::size_t{3}, std::size_t{16}}) {
         const std::string bytes = std::string(around, ' ') + word + std::string(around, ' ');
         const char* const at = bytes.data() + around;
-        const WordSummary summary = WordSummary::ofFoldableLetters(
-            at, size, bytes.data(), bytes.data() + bytes.size());
+        const WordSummary summary =
+            WordSummary::ofFoldableLetters(at, size, bytes.data(), bytes.data() + bytes.size());
         const WordSummary expected = byteByByte(word);
         ASSERT_EQ(summary.prefix, expected.prefix) << word << " " << around;
         ASSERT_EQ(summary.hash, expected.hash) << word << " " << around;
