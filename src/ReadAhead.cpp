@@ -53,15 +53,19 @@ const char* findLineFeed(const char* at, const char* end) noexcept {
 }  // namespace
 
 std::unique_ptr<ReadAhead> ReadAhead::start(LineReader& input, std::int64_t count) {
+  return start(input, count,
+               std::thread::hardware_concurrency() >= kLeastProcessorsToClassify ? kClassifiers : 0);
+}
+
+std::unique_ptr<ReadAhead> ReadAhead::start(LineReader& input, std::int64_t count,
+                                            std::size_t classifiers) {
   auto ahead = std::make_unique<ReadAhead>(input, count, Key{});
   // Started first, as the reading thread looks at how many there are.
-  if (std::thread::hardware_concurrency() >= kLeastProcessorsToClassify) {
-    try {
-      while (ahead->classifiers_.size() < kClassifiers)
-        ahead->classifiers_.emplace_back([reader = ahead.get()] { reader->classifyBatches(); });
-    } catch (const std::system_error&) {
-      // The reading thread classifies what those started do not.
-    }
+  try {
+    while (ahead->classifiers_.size() < classifiers)
+      ahead->classifiers_.emplace_back([reader = ahead.get()] { reader->classifyBatches(); });
+  } catch (const std::system_error&) {
+    // The reading thread classifies what those started do not.
   }
   try {
     ahead->thread_ = std::thread([reader = ahead.get()] { reader->run(); });

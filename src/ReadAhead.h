@@ -107,8 +107,13 @@ class ReadAhead {
   };
 
   /// Starts reading `count` lines of `input` ahead, which nothing else may
-  /// read until this is gone. Null when no thread can be started.
+  /// read until this is gone, with as many threads classifying them as the
+  /// machine has room for. Null when no thread can be started.
   static std::unique_ptr<ReadAhead> start(LineReader& input, std::int64_t count);
+  /// The same with `classifiers` threads classifying, at most; with none,
+  /// the reading thread classifies each batch before handing it on.
+  static std::unique_ptr<ReadAhead> start(LineReader& input, std::int64_t count,
+                                          std::size_t classifiers);
 
  private:
   struct Key {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 #include "FdStream.h"
 #include "MemoryStream.h"
 #include "TempFile.h"
+#include "ReadAhead.h"
 #include "Runner.h"
 #include "Todo.h"
 
@@ -226,6 +228,48 @@ TEST(ReadAhead, ManyBatchesAnswerInInputOrder) {
   const LoopRun ahead = runLoop(true, input, 120000, 1 << 16, 0, std::string::npos);
   EXPECT_EQ(ahead.failure, "");
   EXPECT_TRUE(ahead.out == each.out);
+}
+
+// Every line, its kind and its query, as the batches bring them.
+std::string describeBatches(ReadAhead& ahead) {
+  std::string out;
+  while (std::optional<ReadAhead::Batch> batch = ahead.next()) {
+    for (const ReadAhead::Line& line : batch->lines()) {
+      out += std::to_string(static_cast<int>(line.kind())) + " " + std::string(line.text());
+      if (line.kind() == ReadAhead::Line::Kind::kAdd ||
+          line.kind() == ReadAhead::Line::Kind::kHeldAdd) {
+        out += " | " + std::string(line.description());
+        for (const std::string_view tag : batch->tags(line)) out += " # " + std::string(tag);
+      } else if (line.kind() == ReadAhead::Line::Kind::kDone) {
+        out += " | " + std::to_string(line.doneIndex().getIndex());
+      }
+      out += "\n";
+    }
+    ahead.recycle(std::move(*batch));
+  }
+  return out;
+}
+
+// Batches come back alike whether the reading thread classifies them
+// itself, as on a machine of few processors, or threads of their own do.
+TEST(ReadAhead, ClassifiesAlikeWithOrWithoutThreadsOfItsOwn) {
+  const std::string input = joined(someLines(30000));
+  auto fromFile = [&](std::size_t classifiers) {
+    const TempFile file(input);
+    FdSource source(file.fd());
+    LineReader reader(source, 1000);
+    return describeBatches(*ReadAhead::start(reader, 30000, classifiers));
+  };
+  auto fromMemory = [&](std::size_t classifiers) {
+    StringSource source(input, 1 << 16, 0, false);
+    LineReader reader(source, 1000);
+    return describeBatches(*ReadAhead::start(reader, 30000, classifiers));
+  };
+  const std::string alone = fromFile(0);
+  EXPECT_EQ(std::count(alone.begin(), alone.end(), '\n'), 30000);
+  EXPECT_NE(alone.find("\n2 add"), std::string::npos);  // kept as they stand
+  EXPECT_TRUE(fromFile(2) == alone);
+  EXPECT_TRUE(fromMemory(0) == fromMemory(2));
 }
 
 TEST(ReadAhead, ReadsNoLineBeyondTheCount) {
