@@ -137,7 +137,10 @@ void ItemTable::appendHeld(const std::shared_ptr<const void>& owner, std::string
 }
 
 void ItemTable::appendHeldForm(const std::shared_ptr<const void>& owner, std::string_view line) {
-  assert(line.size() <= kMostHeldLength && line.starts_with("add \""));
+  // The shortest held line is add "", whose answer skips its first four.
+  if (line.size() < 6 || line.size() > kMostHeldLength)
+    throw std::invalid_argument("not an add line that a table can hold");
+  assert(line.starts_with("add \""));
   if (owners_.empty() || owners_.back() != owner) owners_.push_back(owner);
   const auto address = reinterpret_cast<std::uintptr_t>(line.data());
   if (runs_.empty() || address < reinterpret_cast<std::uintptr_t>(runs_.back().base) ||
@@ -171,12 +174,15 @@ TodoItemRef ItemTable::item(std::size_t position) const noexcept {
     // The line is: "add", a blank, quote, description, quote, tags.
     const char* const description = piece + 5;
     const char* const end = piece + heldLength;
-    // A description holds no double quote: the first one closes it.
-    const auto* const quote = static_cast<const char*>(
+    // A description holds no double quote: the first one closes it. A
+    // line held against its form may lack one; it then reads as all
+    // description.
+    const auto* quote = static_cast<const char*>(
         std::memchr(description, '"', static_cast<std::size_t>(end - description)));
+    if (quote == nullptr) quote = end;
     return TodoItemRef{Index{position},
                        std::string_view(description, static_cast<std::size_t>(quote - description)),
-                       TagsRef(quote + 1, end, nullptr, 0)};
+                       TagsRef(quote == end ? end : quote + 1, end, nullptr, 0)};
   }
   const PieceLayout layout = readPiece(piece);
   // The line is: line feed, digits, blank, quote, description, quote, tags.

@@ -161,7 +161,11 @@ class ItemTable {
 
   /// appendHeld for a line that the caller has found isHeldForm accepts,
   /// which is not checked again: the thread that cut the line has its bytes
-  /// in cache, where the table's would fetch them only for the check.
+  /// in cache, where the table's would fetch them only for the check. Only
+  /// its length is, which needs none of its bytes: a line of another form
+  /// then reads back wrong, but never from outside itself and the bytes
+  /// after it that the owner keeps. Throws std::invalid_argument for a line
+  /// too short or too long to be held.
   void appendHeldForm(const std::shared_ptr<const void>& owner, std::string_view line);
 
   /// The item at `position`, which must be below size().

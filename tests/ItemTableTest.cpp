@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,22 @@ TEST(ItemTable, HeldLinesReadAsCopiesDo) {
 
 // Lines held in several places, whatever their addresses, with copies
 // between them, each read back as its copy does.
+// A line handed over as held without the check is measured, not read: one
+// too short or too long to hold is refused, and one of another form reads
+// back wrong but only from its own bytes.
+TEST(ItemTable, AHeldLineUncheckedStaysWithinItsBytes) {
+  const auto owner = std::make_shared<const std::string>("add \"ab\nadd\n" + std::string(64, ' '));
+  ItemTable table;
+  EXPECT_THROW(table.appendHeldForm(owner, std::string_view(owner->data() + 8, 3)),
+               std::invalid_argument);
+  EXPECT_THROW(table.appendHeldForm(owner, std::string(0x10000, 'a')), std::invalid_argument);
+  EXPECT_EQ(table.size(), 0u);
+  table.appendHeldForm(owner, std::string_view(owner->data(), 7));
+  const TodoItemRef item = table.item(0);
+  EXPECT_EQ(item.tiDescription, "ab");
+  EXPECT_TRUE(item.tiTags.empty());
+}
+
 TEST(ItemTable, HeldLinesFromSeveralOwnersReadAsCopiesDo) {
   std::vector<std::shared_ptr<std::string>> owners;
   for (int i = 0; i < 3; ++i) {
