@@ -16,11 +16,21 @@ namespace {
 TEST(WorkerPool, RunsEveryPartOnceJobAfterJob) {
   WorkerPool pool;
   for (std::size_t job = 0; job < 200; ++job) {
-    // Now and then more parts than the pool ever starts threads for.
-    const std::size_t parts = job % 50 == 0 ? 300 : job % 11;
+    const std::size_t parts = job % 11;
     std::vector<std::atomic<int>> runs(parts);
     pool.run(parts, [&runs](std::size_t part) { runs[part].fetch_add(1); });
     for (std::size_t part = 0; part < parts; ++part) ASSERT_EQ(runs[part].load(), 1) << job;
+  }
+}
+
+// A job of more parts than the pool ever starts threads for: the caller
+// runs those left over.
+TEST(WorkerPool, RunsPartsBeyondItsThreadsOnTheCaller) {
+  WorkerPool pool;
+  for (int job = 0; job < 3; ++job) {
+    std::vector<std::atomic<int>> runs(300);
+    pool.run(runs.size(), [&runs](std::size_t part) { runs[part].fetch_add(1); });
+    for (std::size_t part = 0; part < runs.size(); ++part) ASSERT_EQ(runs[part].load(), 1) << part;
   }
 }
 
