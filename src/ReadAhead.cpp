@@ -260,8 +260,10 @@ void ReadAhead::classify(Batch& batch, Line& line, std::vector<std::string_view>
     line.tagCount_ = static_cast<std::uint16_t>(add->tags.size());
     line.detail_.add = {static_cast<std::uint32_t>(at),
                         static_cast<std::uint32_t>(add->description.size())};
-    line.kind_ = ItemTable::isHeldForm(text, add->description, add->tags) ? Line::Kind::kHeldAdd
-                                                                          : Line::Kind::kAdd;
+    // Only a line of the mapped input stays put to be held.
+    const bool held =
+        batch.owner_ != nullptr && ItemTable::isHeldForm(text, add->description, add->tags);
+    line.kind_ = held ? Line::Kind::kHeldAdd : Line::Kind::kAdd;
     return;
   }
   batch.tags_.resize(firstTag);

@@ -44,8 +44,9 @@ class ReadAhead {
   /// loop's thread reads each line that this thread has just written.
   class alignas(32) Line {
    public:
-    // kHeldAdd: an add query whose line a table may keep as it stands
-    // (ItemTable::isHeldForm), checked here while its bytes are in cache.
+    // kHeldAdd: an add query whose line stands in the mapped input and a
+    // table may keep as it stands (ItemTable::isHeldForm), checked here
+    // while its bytes are in cache.
     enum class Kind : std::uint8_t { kOther, kAdd, kHeldAdd, kDone };
 
     std::string_view text() const noexcept { return {text_, size_}; }

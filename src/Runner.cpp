@@ -108,10 +108,8 @@ void answerReadAhead(MonadTaskary& store, ReadAhead& ahead, AnswerWriter& output
           emitAdded(output, store.add(line.description(), batch->tags(line)));
           break;
         case ReadAhead::Line::Kind::kHeldAdd:
-          emitAdded(output, batch->owner()
-                                ? store.addHeld(batch->owner(), line.text(), line.description(),
-                                                batch->tags(line))
-                                : store.add(line.description(), batch->tags(line)));
+          emitAdded(output, store.addHeld(batch->owner(), line.text(), line.description(),
+                                          batch->tags(line)));
           break;
         case ReadAhead::Line::Kind::kDone:
           emitBytestring(output, performQuery(store, QueryView(MakeDone{line.doneIndex()})));

@@ -269,7 +269,10 @@ TEST(ReadAhead, ClassifiesAlikeWithOrWithoutThreadsOfItsOwn) {
   EXPECT_EQ(std::count(alone.begin(), alone.end(), '\n'), 30000);
   EXPECT_NE(alone.find("\n2 add"), std::string::npos);  // kept as they stand
   EXPECT_TRUE(fromFile(2) == alone);
-  EXPECT_TRUE(fromMemory(0) == fromMemory(2));
+  const std::string inMemory = fromMemory(0);
+  // Bytes read into a batch do not stay put: none of their lines is held.
+  EXPECT_EQ(inMemory.find("\n2 add"), std::string::npos);
+  EXPECT_TRUE(fromMemory(2) == inMemory);
 }
 
 TEST(ReadAhead, ReadsNoLineBeyondTheCount) {
