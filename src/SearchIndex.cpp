@@ -5,30 +5,11 @@
 #include <bit>
 
 #include "ByteClass.h"
-#include "Todo.h"
 #include "WorkerPool.h"
 
 namespace taskary {
 
 namespace {
-
-constexpr std::array<std::uint64_t, 256> makeFoldedBits() {
-  std::array<std::uint64_t, 256> bits{};
-  unsigned nextLetterBit = 0;
-  for (unsigned b = 0; b < 256; ++b) {
-    const auto byte = static_cast<unsigned char>(b);
-    if (isLetterByte(byte) && lowerByte(byte) == byte)
-      bits[b] = std::uint64_t{1} << nextLetterBit++;
-  }
-  for (unsigned b = 0; b < 256; ++b) {
-    const unsigned char folded = lowerByte(static_cast<unsigned char>(b));
-    bits[b] = isLetterByte(folded) ? bits[folded] : std::uint64_t{1} << (61 + b % 3);
-  }
-  return bits;
-}
-
-// Each folded letter has a bit of its own: 61 of them fit below bit 61.
-constexpr std::array<std::uint64_t, 256> kFoldedBits = makeFoldedBits();
 
 // What finding a word needs of a byte: whether it is white space, whether
 // it is a letter, and whether it is a letter whose folded form is itself
@@ -109,12 +90,6 @@ constexpr std::size_t kItemsKeptFor = std::size_t{1} << 14;
 
 }  // namespace
 
-std::uint64_t foldedMask(std::string_view bytes) noexcept {
-  std::uint64_t mask = 0;
-  for (const char c : bytes) mask |= kFoldedBits[static_cast<unsigned char>(c)];
-  return mask;
-}
-
 void SearchIndex::catchUp(const ItemTable& table, std::size_t end) {
   const std::size_t from = tagMasks_.size();
   for (std::size_t first = from; first < end; first = tagMasks_.size())
@@ -130,8 +105,8 @@ void SearchIndex::catchUp(const ItemTable& table, std::size_t end) {
 void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::size_t end) {
   const std::size_t parts =
       usefulParts(std::min(kShards, (end - first + kItemsPerPart - 1) / kItemsPerPart));
-  // found[part][shard]: the words that part found for that shard, in
-  // item order; the parts take the items in order too. Kept from one
+  // found[part].byShard[shard]: the words that part found for that shard,
+  // in item order; the parts take the items in order too. Kept from one
   // catch-up to the next, so that their memory is not fresh each time.
   std::vector<PartWords>& found = found_;
   if (found.size() < parts) found.resize(parts);

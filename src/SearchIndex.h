@@ -35,9 +35,6 @@
 
 namespace taskary {
 
-/// The mask of the folded bytes of `bytes`.
-std::uint64_t foldedMask(std::string_view bytes) noexcept;
-
 class SearchIndex {
  public:
   using Word = WordShard::Word;

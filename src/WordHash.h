@@ -1,5 +1,6 @@
 // The summary by which the search index looks a word up: its first eight
-// folded bytes, its length and a hash of all its folded bytes.
+// folded bytes, its length and a hash of all its folded bytes; and the
+// mask by which it passes over words that cannot hold a term.
 
 #pragma once
 
@@ -10,6 +11,11 @@
 #include <string_view>
 
 namespace taskary {
+
+/// The mask of the folded bytes of `bytes`: each of the 61 folded letters
+/// has a bit of its own, and other bytes share the last three (see
+/// SearchIndex.h).
+std::uint64_t foldedMask(std::string_view bytes) noexcept;
 
 /// A word of a description as the index finds it: the summary of its
 /// folded bytes, the word as written and the item it is in.

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "ByteClass.h"
-#include "SearchIndex.h"
 
 namespace taskary {
 
