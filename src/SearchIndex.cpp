@@ -83,7 +83,10 @@ void findWords(std::string_view description, std::size_t position, Found found) 
 // Fewer items than this are indexed on the calling thread alone, where
 // threads would cost more than they save.
 constexpr std::size_t kItemsPerPart = 1024;
-// Items indexed in one go: their words are held until they are added.
+// Words looked up together, their waits for memory overlapping.
+constexpr std::size_t kWordsPerGroup = 64;
+// Items indexed in one go: their words are held until they are added, each
+// by its offset from the first.
 constexpr std::size_t kItemsPerRound = std::size_t{1} << 16;
 // The most items whose catch-up keeps its scratch memory for the next.
 constexpr std::size_t kItemsKeptFor = std::size_t{1} << 14;
@@ -102,37 +105,68 @@ void SearchIndex::catchUp(const ItemTable& table, std::size_t end) {
   }
 }
 
+// Looks up the words of `words.group`, of items of the range from `base`,
+// and sorts them by shard into words the dictionary holds and words new to
+// it. The places are fetched for the whole group first, so that the
+// group's waits for memory overlap.
+void SearchIndex::lookUp(PartWords& words, std::size_t base) const {
+  for (const FoundWord& word : words.group) shards_[shardOf<kShards>(word)].prefetchPlace(word);
+  for (const FoundWord& word : words.group) {
+    const std::size_t shard = shardOf<kShards>(word);
+    const std::size_t id = shards_[shard].find(word);
+    if (id == WordShard::kMissing) {
+      words.fresh[shard].push_back(word);
+    } else {
+      words.known[shard].push_back(WordShard::Occurrence{
+          static_cast<std::uint32_t>(id), static_cast<std::uint32_t>(word.position - base)});
+    }
+  }
+  words.group.clear();
+}
+
 void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::size_t end) {
   const std::size_t parts =
       usefulParts(std::min(kShards, (end - first + kItemsPerPart - 1) / kItemsPerPart));
-  // found[part].byShard[shard]: the words that part found for that shard,
-  // in item order; the parts take the items in order too. Kept from one
-  // catch-up to the next, so that their memory is not fresh each time.
+  // Kept from one catch-up to the next, so that their memory is not fresh
+  // each time.
   std::vector<PartWords>& found = found_;
   if (found.size() < parts) found.resize(parts);
-  for (PartWords& words : found)
-    for (std::vector<FoundWord>& shardWords : words.byShard) shardWords.clear();
+  for (PartWords& words : found) {
+    words.group.clear();
+    for (auto& shardWords : words.known) shardWords.clear();
+    for (auto& shardWords : words.fresh) shardWords.clear();
+  }
   std::vector<std::uint64_t>& tags = tags_;
   tags.resize(end - first);
   // A pool starts no thread for a job of one part.
   if (!workers_) workers_ = std::make_unique<WorkerPool>();
+  // First the parts find the words of their shares of the items and look
+  // them up, while the dictionary stays as it is. The parts take the items
+  // in order, and each its share in order.
   workers_->run(parts, [&](std::size_t part) {
+    PartWords& words = found[part];
     const std::size_t from = first + (end - first) * part / parts;
     const std::size_t to = first + (end - first) * (part + 1) / parts;
     for (std::size_t position = from; position < to; ++position) {
       const TodoItemRef item = table.item(position);
-      findWords(item.tiDescription, position, [&](const FoundWord& word) {
-        found[part].byShard[shardOf<kShards>(word)].push_back(word);
-      });
+      findWords(item.tiDescription, position,
+                [&words](const FoundWord& word) { words.group.push_back(word); });
+      if (words.group.size() >= kWordsPerGroup) lookUp(words, first);
       std::uint64_t mask = 0;
       for (std::string_view tag : item.tiTags) mask |= foldedMask(tag);
       tags[position - first] = mask;
     }
+    lookUp(words, first);
   });
+  // Then each shard is extended on one thread: part by part, its new words
+  // and then the others, so that every word's positions come in order (a
+  // word is new in all of a catch-up's parts or in none).
   workers_->run(parts, [&](std::size_t part) {
     for (std::size_t shard = part; shard < kShards; shard += parts) {
-      for (std::size_t from = 0; from < parts; ++from)
-        shards_[shard].addAll(found[from].byShard[shard]);
+      for (std::size_t from = 0; from < parts; ++from) {
+        shards_[shard].addAll(found[from].fresh[shard]);
+        shards_[shard].addAll(found[from].known[shard], first);
+      }
     }
   });
   // Last, so that a range whose indexing was cut short is indexed again;

@@ -15,8 +15,8 @@
 // The index follows from the items alone, and is built by the first
 // search after they were added: it changes how fast a search is, never
 // what it finds. Many items at once are indexed on several threads: each
-// finds the words of a share of the items, then each extends the shards
-// of the dictionary that fall to it. The threads are kept for the next
+// finds the words of a share of the items and looks them up, then each
+// extends the shards of the dictionary that fall to it. The threads are kept for the next
 // catch-up.
 
 #pragma once
@@ -68,7 +68,10 @@ class SearchIndex {
  private:
   static constexpr std::size_t kShards = 8;
 
+  struct PartWords;
+
   void catchUpRange(const ItemTable& table, std::size_t first, std::size_t end);
+  void lookUp(PartWords& words, std::size_t base) const;
 
   std::array<WordShard, kShards> shards_;
   // Grows a block at a time: a vector that doubled would copy every mask
@@ -77,11 +80,14 @@ class SearchIndex {
   // Threads for catching up many items, started by the first such
   // catch-up and kept, waiting, for the next.
   std::unique_ptr<WorkerPool> workers_;
-  // Scratch of catchUp: the words that each part found, by shard, each
-  // part's on cache lines of its own, as the parts add to them at once;
-  // and the tag masks of the items indexed.
+  // Scratch of catchUp, each part's on cache lines of its own, as the parts
+  // use them at once: the words that a part found and has yet to look up;
+  // then, by shard, those the dictionary holds and those new to it. And
+  // the tag masks of the items indexed.
   struct alignas(64) PartWords {
-    std::array<std::vector<FoundWord>, kShards> byShard;
+    std::vector<FoundWord> group;
+    std::array<std::vector<WordShard::Occurrence>, kShards> known;
+    std::array<std::vector<FoundWord>, kShards> fresh;
   };
   std::vector<PartWords> found_;
   std::vector<std::uint64_t> tags_;

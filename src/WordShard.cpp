@@ -45,10 +45,7 @@ void WordShard::addAll(std::span<const FoundWord> found) {
   for (std::size_t first = 0; first < found.size(); first += kGroup) {
     const std::span<const FoundWord> group =
         found.subspan(first, std::min(kGroup, found.size() - first));
-    if (!slots_.empty()) {
-      for (const FoundWord& word : group)
-        __builtin_prefetch(&slots_[word.hash & (slots_.size() - 1)]);
-    }
+    for (const FoundWord& word : group) prefetchPlace(word);
     ids_.clear();
     for (const FoundWord& word : group) {
       ids_.push_back(wordId(word));
@@ -59,11 +56,36 @@ void WordShard::addAll(std::span<const FoundWord> found) {
   }
 }
 
+void WordShard::addAll(std::span<const Occurrence> occurrences, std::size_t base) {
+  for (std::size_t first = 0; first < occurrences.size(); first += kGroup) {
+    const std::span<const Occurrence> group =
+        occurrences.subspan(first, std::min(kGroup, occurrences.size() - first));
+    for (const Occurrence& occurrence : group) __builtin_prefetch(&postings_[occurrence.id]);
+    for (const Occurrence& occurrence : group) postings_[occurrence.id].prefetchEnd();
+    for (const Occurrence& occurrence : group)
+      postings_[occurrence.id].add(base + occurrence.offset);
+  }
+}
+
+bool WordShard::holds(const Slot& slot, const FoundWord& found) const noexcept {
+  const std::size_t size = found.original.size();
+  return slot.prefix == found.prefix && slot.length == saturatedLength(size) &&
+         (size <= 8 || equalsFolded(words_[slot.idPlusOne - 1].bytes, found.original));
+}
+
+std::size_t WordShard::find(const FoundWord& found) const noexcept {
+  if (slots_.empty()) return kMissing;
+  const std::size_t last = slots_.size() - 1;
+  for (std::size_t at = found.hash & last;; at = (at + 1) & last) {
+    const Slot& slot = slots_[at];
+    if (slot.idPlusOne == 0) return kMissing;
+    if (holds(slot, found)) return slot.idPlusOne - 1;
+  }
+}
+
 std::size_t WordShard::wordId(const FoundWord& found) {
   if ((words_.size() + 1) * 2 > slots_.size()) grow();
   const std::size_t last = slots_.size() - 1;
-  const std::size_t size = found.original.size();
-  const std::uint32_t length = saturatedLength(size);
   for (std::size_t at = found.hash & last;; at = (at + 1) & last) {
     Slot& slot = slots_[at];
     if (slot.idPlusOne == 0) {
@@ -76,12 +98,10 @@ std::size_t WordShard::wordId(const FoundWord& found) {
       masks_.push_back(word.mask);
       words_.push_back(std::move(word));
       postings_.emplace_back();
-      slot = Slot{found.prefix, words_.size(), length};
+      slot = Slot{found.prefix, words_.size(), saturatedLength(found.original.size())};
       return words_.size() - 1;
     }
-    if (slot.prefix == found.prefix && slot.length == length &&
-        (size <= 8 || equalsFolded(words_[slot.idPlusOne - 1].bytes, found.original)))
-      return slot.idPlusOne - 1;
+    if (holds(slot, found)) return slot.idPlusOne - 1;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ namespace taskary {
 // cache line.
 class alignas(64) WordShard {
  public:
+  /// What find returns for a word that the shard does not hold.
+  static constexpr std::size_t kMissing = std::numeric_limits<std::size_t>::max();
+
   /// One distinct word: its folded bytes and their mask.
   struct Word {
     std::string bytes;
@@ -43,9 +47,28 @@ class alignas(64) WordShard {
     }
   }
 
+  /// Asks for the memory that finding this word reads first.
+  void prefetchPlace(const FoundWord& found) const noexcept {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[found.hash & (slots_.size() - 1)]);
+  }
+
+  /// The id of the word, or kMissing. Only reads, so that many threads may
+  /// look words up at once while none adds any.
+  std::size_t find(const FoundWord& found) const noexcept;
+
   /// Adds each found word's position to its postings, the word first when
   /// it is new. Positions of one word come in ascending order.
   void addAll(std::span<const FoundWord> found);
+
+  /// A word that the shard holds, by id, in the item `base + offset`, for
+  /// a range of items whose base is given apart.
+  struct Occurrence {
+    std::uint32_t id;
+    std::uint32_t offset;
+  };
+  /// Adds each occurrence's position to the postings of its word.
+  /// Positions of one word come in ascending order.
+  void addAll(std::span<const Occurrence> occurrences, std::size_t base);
 
  private:
   // A place of the dictionary: a word's first eight folded bytes, its
@@ -58,6 +81,7 @@ class alignas(64) WordShard {
     std::uint32_t length = 0;
   };
 
+  bool holds(const Slot& slot, const FoundWord& found) const noexcept;
   std::size_t wordId(const FoundWord& found);
   void grow();
 
