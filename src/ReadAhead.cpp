@@ -210,10 +210,16 @@ void ReadAhead::viewSpans(Batch& batch) {
 
 void ReadAhead::addLine(Batch& batch, const char* text, std::size_t size) {
   if (!batch.lines_) batch.lines_ = std::make_unique_for_overwrite<Line[]>(kBatchLines);
-  Line line;
+  // Field by field in place: a line built aside and copied in was read
+  // back from the stack in pieces that the stores had not yet left, a
+  // stall on every line.
+  Line& line = batch.lines_[batch.lineCount_++];
   line.text_ = text;
   line.size_ = size;
-  batch.lines_[batch.lineCount_++] = line;
+  line.detail_ = {};
+  line.firstTag_ = 0;
+  line.tagCount_ = 0;
+  line.kind_ = Line::Kind::kOther;
 }
 
 void ReadAhead::classifyLines(Batch& batch, std::vector<std::string_view>& scratch) noexcept {
