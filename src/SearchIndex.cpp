@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <limits>
 
 #include "ByteClass.h"
 #include "WorkerPool.h"
@@ -88,6 +89,7 @@ constexpr std::size_t kWordsPerGroup = 64;
 // Items indexed in one go: their words are held until they are added, each
 // by its offset from the first.
 constexpr std::size_t kItemsPerRound = std::size_t{1} << 16;
+static_assert(kItemsPerRound <= std::numeric_limits<std::uint32_t>::max());
 // The most items whose catch-up keeps its scratch memory for the next.
 constexpr std::size_t kItemsKeptFor = std::size_t{1} << 14;
 
