@@ -32,6 +32,15 @@ std::span<char> AnswerWriter::roomPastTheBlock(std::size_t most) {
   return {buffer_.get(), capacity_};
 }
 
+void AnswerWriter::appendWhole(std::string_view bytes) {
+  // A short piece is copied; a long one goes out as it stands rather than
+  // be copied on the one thread that writes.
+  constexpr std::size_t kMostCopied = 4096;
+  if (bytes.size() <= std::min(kMostCopied, capacity_ - size_)) return copyIn(bytes);
+  flush();
+  sink_.write(bytes);
+}
+
 void AnswerWriter::endAnswer() {
   if (size_ == capacity_) flush();
   buffer_[size_++] = '\n';

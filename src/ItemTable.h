@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "AnswerPiece.h"
 #include "ByteArena.h"
 #include "ChunkedArray.h"
 #include "Decimal.h"
@@ -193,6 +194,20 @@ class ItemTable {
   /// the room that `out` gives, where it gives room (see AnswerWriter).
   template <class Out>
   void appendAnswerLines(Out& out, std::span<const std::size_t> positions) const {
+    // Many lines are rendered in pieces at once, where `out` can take them.
+    if constexpr (requires {
+                    out.appendRendered(std::size_t{0}, [](std::size_t, AnswerPiece&) {});
+                  }) {
+      if (positions.size() >= 2 * kLinesPerPiece) {
+        const std::size_t pieces = (positions.size() + kLinesPerPiece - 1) / kLinesPerPiece;
+        out.appendRendered(pieces, [this, positions](std::size_t piece, AnswerPiece& into) {
+          const std::size_t first = piece * kLinesPerPiece;
+          appendAnswerLines(
+              into, positions.subspan(first, std::min(kLinesPerPiece, positions.size() - first)));
+        });
+        return;
+      }
+    }
     if constexpr (requires { out.room(std::size_t{0}); }) {
       // The room is kept in locals: written through a char pointer, the
       // writer's own fields would be read again after every line.
@@ -245,6 +260,9 @@ class ItemTable {
   // A held line's answer starts with a line feed, its index and a blank;
   // the line after "add " follows: the quoted description and the tags.
   static constexpr std::size_t kMostPrefix = 2 + kMaxDecimalDigits;
+  // Lines of a piece rendered apart: enough that a piece costs far more
+  // than handing it over, few enough that its bytes stay in cache.
+  static constexpr std::size_t kLinesPerPiece = 4096;
   static char* writeHeldPrefix(char* out, DecimalRun& indexes, std::size_t position) noexcept {
     *out = '\n';
     out = indexes.write(out + 1, position);

@@ -60,6 +60,10 @@ class PositionSet {
     }
   }
 
+  /// The members among positions 64 * i to 64 * i + 63, one bit each, the
+  /// lowest position in the lowest bit.
+  std::uint64_t word(std::size_t i) const noexcept { return i < bits_.size() ? bits_[i] : 0; }
+
   friend bool operator==(const PositionSet&, const PositionSet&) = default;
 
  private:

@@ -212,10 +212,12 @@ TodoItemList search(const Taskary& store, const SearchParams& params) {
   const std::vector<Term> tags =
       termsOf(params.spTags, [](const Tag& t) -> std::string_view { return t.getTag(); });
   const std::uint64_t allTags = unionMask(tags);
+  // A search without terms lists every item not done: no index needed.
+  if (words.empty() && tags.empty())
+    return TodoItemList(store.items_, MissingPositions(store.done_, itemCount));
   const ItemTable& items = *store.items_;
   SearchIndex& index = store.index_;
-  // A search without terms lists every item not done: no index needed.
-  if (!words.empty() || !tags.empty()) index.catchUp(items);
+  index.catchUp(items);
 
   auto consider = [&](std::size_t position) {
     if (store.isDone(position)) return;
@@ -224,9 +226,7 @@ TodoItemList search(const Taskary& store, const SearchParams& params) {
       return;
     found.push_back(position);
   };
-  if (words.empty() && tags.empty()) {
-    found = store.done_.missingDescending(itemCount);
-  } else if (words.empty()) {
+  if (words.empty()) {
     found.reserve(itemCount);
     for (std::size_t position = itemCount; position-- > 0;) consider(position);
   } else {

@@ -2,10 +2,12 @@
 //
 // The list shares the bytes of the items with the table they are stored in
 // rather than copying them: it holds the table alive and one position per
-// element. Tables only ever grow, so what a list shows never changes.
+// element, or, for a list of every item below an end but some, which items
+// those are. Tables only ever grow, so what a list shows never changes.
 
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -13,7 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "AnswerPiece.h"
 #include "ItemTable.h"
+#include "MissingPositions.h"
 #include "Types.h"
 
 namespace taskary {
@@ -66,16 +70,40 @@ class TodoItemList {
   TodoItemList(std::shared_ptr<const ItemTable> table, std::vector<std::size_t> positions) noexcept
       : table_(std::move(table)), positions_(std::move(positions)) {}
 
-  std::size_t size() const noexcept { return positions_.size(); }
-  bool empty() const noexcept { return positions_.empty(); }
-  TodoItemRef operator[](std::size_t i) const noexcept { return table_->item(positions_[i]); }
+  /// The items of `table` at `missing`'s positions, in its order.
+  TodoItemList(std::shared_ptr<const ItemTable> table, MissingPositions missing)
+      : table_(std::move(table)),
+        missing_(std::make_shared<const MissingPositions>(std::move(missing))) {}
+
+  std::size_t size() const noexcept { return missing_ ? missing_->size() : positions_.size(); }
+  bool empty() const noexcept { return size() == 0; }
+  TodoItemRef operator[](std::size_t i) const noexcept { return table_->item(positionAt(i)); }
   iterator begin() const noexcept { return iterator(this, 0); }
   iterator end() const noexcept { return iterator(this, size()); }
 
   /// Appends the answer lines of every element, in order.
   template <class Out>
   void appendAnswerLines(Out& out) const {
-    if (table_) table_->appendAnswerLines(out, positions_);
+    if (!table_) return;
+    if (!missing_) return table_->appendAnswerLines(out, positions_);
+    // The positions are made a piece at a time, as their lines are.
+    const std::size_t pieces = (missing_->size() + kPositionsPerPiece - 1) / kPositionsPerPiece;
+    auto appendPiece = [this](std::size_t piece, auto& into) {
+      std::array<std::size_t, kPositionsPerPiece> positions;
+      const std::size_t count = missing_->copy(piece * kPositionsPerPiece, positions);
+      table_->appendAnswerLines(into, std::span<const std::size_t>(positions.data(), count));
+    };
+    if constexpr (requires {
+                    out.appendRendered(std::size_t{0}, [](std::size_t, AnswerPiece&) {});
+                  }) {
+      if (pieces >= 2) {
+        out.appendRendered(pieces, [&appendPiece](std::size_t piece, AnswerPiece& into) {
+          appendPiece(piece, into);
+        });
+        return;
+      }
+    }
+    for (std::size_t piece = 0; piece < pieces; ++piece) appendPiece(piece, out);
   }
 
   /// Owning copies of the elements, in order.
@@ -85,8 +113,16 @@ class TodoItemList {
   friend bool operator==(const TodoItemList& a, const TodoItemList& b);
 
  private:
+  static constexpr std::size_t kPositionsPerPiece = 4096;
+
+  std::size_t positionAt(std::size_t i) const noexcept {
+    return missing_ ? missing_->at(i) : positions_[i];
+  }
+
   std::shared_ptr<const ItemTable> table_;
   std::vector<std::size_t> positions_;
+  // Set instead of positions_ for a list of every item below an end but some.
+  std::shared_ptr<const MissingPositions> missing_;
 };
 
 /// The list form of the items' text forms.

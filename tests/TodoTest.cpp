@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "AnswerWriter.h"
+#include "MemoryStream.h"
+#include "QueryResult.h"
 #include "TextForm.h"
 #include "Todo.h"
 
@@ -172,6 +175,33 @@ TEST(Store, CopiesAreIndependentAndResultsStayValid) {
   EXPECT_EQ(copy.tyTodos().size(), 2u);
   EXPECT_NE(store, copy);
   EXPECT_EQ(before, TodoItemList({TodoItem{Index{0}, Description("one"), {Tag("a")}}}));
+}
+
+// Long answers are rendered in pieces on several threads, and a listing of
+// every item keeps no list of positions: both must read as a plain answer
+// of copies of the same items does, through the writer and as one string.
+TEST(Store, LongAnswersReadAsTheirItemsOneByOne) {
+  Taskary store;
+  for (std::size_t i = 0; i < 20000; ++i) {
+    const std::string description =
+        (i % 5 != 4 ? "task " : "other ") + std::string(i % 97, 'x') + (i % 7 == 0 ? " Task" : "");
+    const std::string tag = "t" + std::to_string(i % 11);
+    addItem(store, description, {tag});
+    if (i % 3 == 0) done(store, Index{i / 2});
+  }
+  for (const SearchParams& query : {params({}), params({"task"}), params({"Task"}, {"t"})}) {
+    const TodoItemList found = search(store, query);
+    const TodoItemList copies(found.toVector());
+    ASSERT_GT(found.size(), 8192u);
+    EXPECT_EQ(found, copies);
+    const std::string expected = toBytestring(Found{copies});
+    EXPECT_EQ(toBytestring(Found{found}), expected);
+    StringSink sink;
+    AnswerWriter writer(sink, false);
+    emitBytestring(writer, Found{found});
+    writer.flush();
+    EXPECT_TRUE(sink.written() == expected);
+  }
 }
 
 TEST(Store, TaskaryMRunsOperationsInOrderAndHandsTheStoreOn) {

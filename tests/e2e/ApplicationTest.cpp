@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -204,6 +206,48 @@ TEST(Application, DoneOnMissingIndexesLosesNothing) {
       {"done then search", "4\nadd \"a\"\nadd \"b\"\ndone 0\nsearch\n",
        "0\n1\ndone\n1 item(s) found\n1 \"b\"\n", "", 0},
   });
+}
+
+// Listings too long for one piece, from a pipe and from a mapped file,
+// with lines of every length around the copy sizes and items done among
+// them: every answer reads as the items one by one, newest first.
+TEST(Application, LongListingsReadAsTheirItemsOneByOne) {
+  std::string input = "20003\n";
+  std::string expected;
+  std::vector<std::string> lines;
+  std::vector<bool> done;
+  for (std::size_t i = 0; i < 20000; ++i) {
+    const std::string line = "\"" + std::string(i % 5 == 4 ? "other" : "task") + " " +
+                             std::string(i % 131, 'x') + "\"" + (i % 3 == 0 ? " #t" : "");
+    if (i % 7 == 3) {
+      input += "done " + std::to_string(i / 2) + "\n";
+      expected += "done\n";
+      done[i / 2] = true;
+    }
+    input += "add " + line + "\n";
+    expected += std::to_string(lines.size()) + "\n";
+    lines.push_back(line);
+    done.push_back(false);
+  }
+  input += "search\nsearch TASK\nsearch #t\n";
+  for (const std::string& term : {std::string(), std::string("task"), std::string(" #t")}) {
+    std::string found;
+    std::size_t count = 0;
+    for (std::size_t i = lines.size(); i-- > 0;) {
+      if (done[i] || lines[i].find(term) == std::string::npos) continue;
+      found += "\n" + std::to_string(i) + " " + lines[i];
+      ++count;
+    }
+    expected += std::to_string(count) + " item(s) found" + found + "\n";
+  }
+  const std::size_t dones = static_cast<std::size_t>(std::count(done.begin(), done.end(), true));
+  input = std::to_string(20003 + dones) + input.substr(input.find('\n'));
+  for (const Stream stream : {Stream::kPipe, Stream::kFile}) {
+    const RunResult result = run(RunOptions{.input = input, .standardInput = stream});
+    EXPECT_TRUE(result.out == expected);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.exitCode, 0);
+  }
 }
 
 TEST(Application, ProgramNameIsTheLastPathComponent) {
