@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -42,6 +43,14 @@ void emitBytestring(Out& out, const QueryResult& result);
 /// it over.
 template <class Out>
 void emitAdded(Out& out, Index index) {
+  // Written in place where `out` gives room: digits written aside and then
+  // copied were read back before all their stores had landed.
+  if constexpr (requires { out.room(std::size_t{0}); }) {
+    if (const std::span<char> room = out.room(kMaxDecimalDigits); !room.empty()) {
+      out.wrote(writeDecimal(room.data(), index.getIndex()));
+      return;
+    }
+  }
   char digits[kMaxDecimalDigits];
   out.append(std::string_view(digits, writeDecimal(digits, index.getIndex())));
 }
