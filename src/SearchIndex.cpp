@@ -96,8 +96,8 @@ constexpr std::size_t kItemsKeptFor = std::size_t{1} << 14;
 }  // namespace
 
 void SearchIndex::catchUp(const ItemTable& table, std::size_t end) {
-  const std::size_t from = tagMasks_.size();
-  for (std::size_t first = from; first < end; first = tagMasks_.size())
+  const std::size_t from = tagMaskIds_.size();
+  for (std::size_t first = from; first < end; first = tagMaskIds_.size())
     catchUpRange(table, first, std::min(end, first + kItemsPerRound));
   // The scratch of a catch-up as small as those between searches is kept;
   // that of a large one would hold much memory for nothing.
@@ -173,7 +173,7 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
   });
   // Last, so that a range whose indexing was cut short is indexed again;
   // postings ignore positions that they already reach.
-  for (const std::uint64_t mask : tags) tagMasks_.push_back(mask);
+  for (const std::uint64_t mask : tags) tagMaskIds_.push_back(tagMasks_.idOf(mask));
 }
 
 }  // namespace taskary

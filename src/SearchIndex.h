@@ -30,6 +30,7 @@
 
 #include "ChunkedArray.h"
 #include "ItemTable.h"
+#include "MaskIds.h"
 #include "WordShard.h"
 #include "WorkerPool.h"
 
@@ -62,8 +63,11 @@ class SearchIndex {
     for (const WordShard& shard : shards_) shard.forEachWordCovering(mask, size, visit);
   }
 
-  /// The union of the masks of the item's tags.
-  std::uint64_t tagMask(std::size_t position) const noexcept { return tagMasks_[position]; }
+  /// The union of the masks of the item's tags, or a mask of more bits
+  /// when the index has met very many different unions.
+  std::uint64_t tagMask(std::size_t position) const noexcept {
+    return tagMasks_.mask(tagMaskIds_[position]);
+  }
 
  private:
   static constexpr std::size_t kShards = 8;
@@ -74,9 +78,11 @@ class SearchIndex {
   void lookUp(PartWords& words, std::size_t base) const;
 
   std::array<WordShard, kShards> shards_;
-  // Grows a block at a time: a vector that doubled would copy every mask
-  // again, into memory as fresh as the copy is large.
-  ChunkedArray<std::uint64_t> tagMasks_;
+  // Each item's tag mask, by id. Grows a block at a time: a vector that
+  // doubled would copy every id again, into memory as fresh as the copy is
+  // large.
+  ChunkedArray<std::uint16_t> tagMaskIds_;
+  MaskIds tagMasks_;
   // Threads for catching up many items, started by the first such
   // catch-up and kept, waiting, for the next.
   std::unique_ptr<WorkerPool> workers_;
