@@ -50,7 +50,36 @@ const char* findLineFeed(const char* at, const char* end) noexcept {
 #endif
 }
 
+// Spins of a wait before it sleeps (a few tenths of a millisecond): the
+// threads of a run wait on each other often and briefly, and waking one
+// that sleeps costs more than that on some machines.
+constexpr int kSpins = 20000;
+
+void pause() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 }  // namespace
+
+void ReadAhead::signal() {
+  changes_.fetch_add(1, std::memory_order_release);
+  changed_.notify_all();
+}
+
+template <class Ready>
+void ReadAhead::await(std::unique_lock<std::mutex>& lock, Ready ready) {
+  int spins = kSpins;
+  while (!ready()) {
+    if (spins <= 0) return changed_.wait(lock, ready);
+    // Spins with the lock let go until something changes, then looks again.
+    const std::uint64_t seen = changes_.load(std::memory_order_acquire);
+    lock.unlock();
+    while (spins-- > 0 && changes_.load(std::memory_order_acquire) == seen) pause();
+    lock.lock();
+  }
+}
 
 std::unique_ptr<ReadAhead> ReadAhead::start(LineReader& input, std::int64_t count) {
   return start(input, count,
@@ -80,22 +109,22 @@ ReadAhead::~ReadAhead() {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  signal();
   if (thread_.joinable()) thread_.join();
   for (std::thread& classifier : classifiers_) classifier.join();
 }
 
 std::optional<ReadAhead::Batch> ReadAhead::next() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock,
-                [this] { return ready_[taken_ % kMostReady] || (finished_ && taken_ == handed_); });
+  await(lock,
+        [this] { return ready_[taken_ % kMostReady] || (finished_ && taken_ == handed_); });
   std::optional<Batch>& slot = ready_[taken_ % kMostReady];
   if (!slot) return std::nullopt;
   Batch batch = std::move(*slot);
   slot.reset();
   ++taken_;
   lock.unlock();
-  changed_.notify_all();
+  signal();
   return batch;
 }
 
@@ -132,7 +161,7 @@ void ReadAhead::run() noexcept {
     const std::lock_guard lock(mutex_);
     finished_ = true;
   }
-  changed_.notify_all();
+  signal();
 }
 
 bool ReadAhead::fill(Batch& batch) {
@@ -238,7 +267,7 @@ void ReadAhead::classifyBatches() noexcept {
   std::vector<std::string_view> scratch;
   std::unique_lock lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [this] { return !cut_.empty() || stopping_; });
+    await(lock, [this] { return !cut_.empty() || stopping_; });
     if (stopping_) return;
     Batch batch = std::move(cut_.front());
     cut_.pop_front();
@@ -246,7 +275,7 @@ void ReadAhead::classifyBatches() noexcept {
     classifyLines(batch, scratch);
     lock.lock();
     deliver(std::move(batch));
-    changed_.notify_all();
+    signal();
   }
 }
 
@@ -299,7 +328,7 @@ std::optional<ReadAhead::Batch> ReadAhead::takeFree() {
 bool ReadAhead::hand(Batch&& batch) {
   if (classifiers_.empty()) classifyLines(batch, tagScratch_);
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return handed_ - taken_ < kMostReady || stopping_; });
+  await(lock, [this] { return handed_ - taken_ < kMostReady || stopping_; });
   if (stopping_) return false;
   batch.number_ = handed_++;
   if (classifiers_.empty()) {
@@ -308,7 +337,7 @@ bool ReadAhead::hand(Batch&& batch) {
     cut_.push_back(std::move(batch));
   }
   lock.unlock();
-  changed_.notify_all();
+  signal();
   return true;
 }
 

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -160,6 +161,11 @@ class ReadAhead {
   // Hands a batch whose lines are cut on to be classified, or classifies
   // it here when no thread does; false when the reading is to stop.
   bool hand(Batch&& batch);
+  // Tells the waiting threads that something changed.
+  void signal();
+  // Waits until `ready()` holds, spinning a while before it sleeps.
+  template <class Ready>
+  void await(std::unique_lock<std::mutex>& lock, Ready ready);
   // Puts a classified batch where next() finds it in its turn.
   void deliver(Batch&& batch);
 
@@ -177,6 +183,8 @@ class ReadAhead {
 
   std::mutex mutex_;
   std::condition_variable changed_;
+  // Counts the changes signalled, which a waiter watches as it spins.
+  std::atomic<std::uint64_t> changes_{0};
   // Batches cut and waiting for a classifier.
   std::deque<Batch> cut_;
   // Batches handed on but not yet taken: the reading never runs far ahead.
