@@ -116,8 +116,7 @@ ReadAhead::~ReadAhead() {
 
 std::optional<ReadAhead::Batch> ReadAhead::next() {
   std::unique_lock lock(mutex_);
-  await(lock,
-        [this] { return ready_[taken_ % kMostReady] || (finished_ && taken_ == handed_); });
+  await(lock, [this] { return ready_[taken_ % kMostReady] || (finished_ && taken_ == handed_); });
   std::optional<Batch>& slot = ready_[taken_ % kMostReady];
   if (!slot) return std::nullopt;
   Batch batch = std::move(*slot);
