@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "ByteClass.h"
+#include "WordBits.h"
 #include "WorkerPool.h"
 
 namespace taskary {
@@ -41,14 +42,55 @@ std::size_t shardOf(const FoundWord& word) noexcept {
   return static_cast<std::size_t>(word.hash >> (64 - std::countr_zero(Shards)));
 }
 
+// Hands a word of the description, its bytes all letters, on to `found`
+// with its folded bytes summarised.
+template <class Found>
+void foundWord(const char* start, std::size_t size, bool foldable, std::string_view description,
+               std::size_t position, Found& found) {
+  const char* const low = description.data();
+  const char* const high = low + description.size();
+  WordSummary summary{};
+  if (foldable) {
+    summary = WordSummary::ofFoldableLetters(start, size, low, high);
+  } else {
+    WordHasher hasher;
+    for (const char* c = start; c != start + size; ++c)
+      hasher.push(lowerByte(static_cast<unsigned char>(*c)));
+    summary = WordSummary{hasher.prefix(), hasher.hash()};
+  }
+  found(FoundWord{summary.prefix, summary.hash, std::string_view(start, size), position});
+}
+
+// Finds the words of a description of at most kWordBitsBytes bytes from
+// the masks of its bytes' classes: a word is a run of clear space bits,
+// and counts when all its bits are letters.
+template <class Found>
+void findShortWords(std::string_view description, std::size_t position, Found& found) {
+  const WordBits bits = wordBitsOf(description.data(), description.size());
+  const std::uint64_t inWord = ~bits.space;
+  for (std::uint64_t starts = inWord & ~(inWord << 1); starts != 0; starts &= starts - 1) {
+    const auto start = static_cast<unsigned>(std::countr_zero(starts));
+    const std::uint64_t after = bits.space >> start;
+    const unsigned size = after == 0 ? static_cast<unsigned>(kWordBitsBytes) - start
+                                     : static_cast<unsigned>(std::countr_zero(after));
+    const std::uint64_t word = (size == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << size) - 1)
+                               << start;
+    if ((word & ~bits.letter) != 0) continue;
+    foundWord(description.data() + start, size, (word & ~bits.foldable) == 0, description, position,
+              found);
+  }
+}
+
 // Finds each searchable word of a description, as anyDescriptionWord
-// finds them, with its folded bytes summarised. The rule is that one's,
-// read here in one pass that also notes whether the word's bytes can be
-// folded and summarised eight at a time: catching up walks every byte of
-// every new item, and a second pass over each word, or a byte at a time,
-// cost much of it.
+// finds them, with its folded bytes summarised. Catching up walks every
+// byte of every new item: most descriptions are short, and their words
+// are found from masks of their bytes' classes, without a branch on each
+// byte; longer ones are read a byte at a time, in one pass that also
+// notes whether a word's bytes can be folded and summarised eight at a
+// time.
 template <class Found>
 void findWords(std::string_view description, std::size_t position, Found found) {
+  if (description.size() <= kWordBitsBytes) return findShortWords(description, position, found);
   const char* const low = description.data();
   const char* const high = low + description.size();
   const char* at = low;
@@ -67,17 +109,8 @@ void findWords(std::string_view description, std::size_t position, Found found) 
       if ((classes & kSpaceClass) != 0) break;
     }
     if ((every & kLetterClass) == 0) continue;
-    const auto size = static_cast<std::size_t>(at - start);
-    WordSummary summary{};
-    if ((every & kFoldableClass) != 0) {
-      summary = WordSummary::ofFoldableLetters(start, size, low, high);
-    } else {
-      WordHasher hasher;
-      for (const char* c = start; c != at; ++c)
-        hasher.push(lowerByte(static_cast<unsigned char>(*c)));
-      summary = WordSummary{hasher.prefix(), hasher.hash()};
-    }
-    found(FoundWord{summary.prefix, summary.hash, std::string_view(start, size), position});
+    foundWord(start, static_cast<std::size_t>(at - start), (every & kFoldableClass) != 0,
+              description, position, found);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,6 +122,52 @@ TEST(SearchIndex, FindsEveryWordWhetherIndexedInOneGoOrInSteps) {
   std::sort(expected.begin(), expected.end());
   EXPECT_TRUE(dictionary(inSteps) == expected);
   EXPECT_TRUE(dictionary(inOneGo) == expected);
+}
+
+// Descriptions of every length up to past the longest read from masks,
+// their words at every place and of every length, so that words that run
+// across the blocks of sixteen bytes, or to the end, are found whole.
+TEST(SearchIndex, FindsWordsOfDescriptionsOfEveryLength) {
+  const std::string pieces[] = {"ab", "Q", "xyzzyXYZZYxyzzy", "c\xDF", "\xC9t\xE9", "1a", "\xF7"};
+  ItemTable table;
+  std::vector<std::string> expected;
+  std::uint64_t position = 0;
+  for (std::size_t size = 0; size <= 80; ++size) {
+    for (std::size_t shift = 0; shift < 7; ++shift) {
+      std::string description;
+      for (std::size_t i = shift; description.size() < size; ++i) {
+        description += pieces[i % 7];
+        description += (i % 3 == 0) ? "\t" : " ";
+      }
+      description.resize(size);
+      table.append(Index{position}, description, {});
+      std::vector<std::string> words;
+      anyDescriptionWord(description, [&words](std::string_view word) {
+        std::string folded;
+        for (const char c : word)
+          folded += static_cast<char>(lowerByte(static_cast<unsigned char>(c)));
+        words.push_back(folded);
+        return false;
+      });
+      std::sort(words.begin(), words.end());
+      words.erase(std::unique(words.begin(), words.end()), words.end());
+      for (const std::string& word : words)
+        expected.push_back(word + ": " + std::to_string(position));
+      ++position;
+    }
+  }
+  // Each word once, with its positions ascending.
+  std::map<std::string, std::string> byWord;
+  for (const std::string& entry : expected) {
+    const std::size_t colon = entry.find(':');
+    std::string& positions = byWord[entry.substr(0, colon)];
+    positions += entry.substr(colon + 1);
+  }
+  std::vector<std::string> merged;
+  for (const auto& [word, positions] : byWord) merged.push_back(word + ":" + positions);
+  SearchIndex index;
+  index.catchUp(table);
+  EXPECT_EQ(dictionary(index), merged);
 }
 
 TEST(SearchIndex, SummarisesTags) {
