@@ -28,6 +28,17 @@ std::uint16_t MaskIds::idOfOther(std::uint64_t mask) {
   }
 }
 
+std::optional<std::uint16_t> MaskIds::find(std::uint64_t mask) const noexcept {
+  if (mask == 0) return 0;
+  if (places_.empty()) return std::nullopt;
+  const std::size_t last = places_.size() - 1;
+  for (std::size_t at = placeOf(mask, places_.size());; at = (at + 1) & last) {
+    const std::uint16_t id = places_[at];
+    if (id == kAny) return std::nullopt;
+    if (masks_[id] == mask) return id;
+  }
+}
+
 void MaskIds::grow() {
   std::vector<std::uint16_t> places(places_.empty() ? 64 : 2 * places_.size(), kAny);
   const std::size_t last = places.size() - 1;

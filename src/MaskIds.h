@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace taskary {
@@ -21,6 +22,10 @@ class MaskIds {
     if (mask == 0) return 0;
     return idOfOther(mask);
   }
+
+  /// The id that idOf gave `mask`, if it gave one. Only reads, so that
+  /// many threads may look masks up at once while none adds any.
+  std::optional<std::uint16_t> find(std::uint64_t mask) const noexcept;
 
   /// The mask of an id that idOf gave.
   std::uint64_t mask(std::uint16_t id) const noexcept {

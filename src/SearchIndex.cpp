@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <optional>
 
 #include "ByteClass.h"
 #include "WordBits.h"
@@ -117,6 +118,8 @@ void findWords(std::string_view description, std::size_t position, Found found) 
 // Fewer items than this are indexed on the calling thread alone, where
 // threads would cost more than they save.
 constexpr std::size_t kItemsPerPart = 1024;
+// What a part notes of an item whose tag mask the index has no id for yet.
+constexpr std::uint32_t kNewTagMask = 0x10000;
 // Words looked up together, their waits for memory overlapping.
 constexpr std::size_t kWordsPerGroup = 64;
 // Items indexed in one go: their words are held until they are added, each
@@ -137,6 +140,7 @@ void SearchIndex::catchUp(const ItemTable& table, std::size_t end) {
   if (end > from && end - from > kItemsKeptFor) {
     found_ = {};
     tags_ = {};
+    tagIds_ = {};
   }
 }
 
@@ -173,6 +177,8 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
   }
   std::vector<std::uint64_t>& tags = tags_;
   tags.resize(end - first);
+  std::vector<std::uint32_t>& tagIds = tagIds_;
+  tagIds.resize(end - first);
   // A pool starts no thread for a job of one part.
   if (!workers_) workers_ = std::make_unique<WorkerPool>();
   // First the parts find the words of their shares of the items and look
@@ -189,6 +195,8 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
       if (words.group.size() >= kWordsPerGroup) lookUp(words, first);
       std::uint64_t mask = 0;
       for (std::string_view tag : item.tiTags) mask |= foldedMask(tag);
+      const std::optional<std::uint16_t> id = tagMasks_.find(mask);
+      tagIds[position - first] = id ? *id : kNewTagMask;
       tags[position - first] = mask;
     }
     lookUp(words, first);
@@ -206,7 +214,12 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
   });
   // Last, so that a range whose indexing was cut short is indexed again;
   // postings ignore positions that they already reach.
-  for (const std::uint64_t mask : tags) tagMaskIds_.push_back(tagMasks_.idOf(mask));
+  // The tag masks new to the index, few once most have been met, get
+  // their ids here.
+  for (std::size_t i = 0; i < tagIds.size(); ++i) {
+    tagMaskIds_.push_back(tagIds[i] == kNewTagMask ? tagMasks_.idOf(tags[i])
+                                                   : static_cast<std::uint16_t>(tagIds[i]));
+  }
 }
 
 }  // namespace taskary

@@ -89,7 +89,8 @@ class SearchIndex {
   // Scratch of catchUp, each part's on cache lines of its own, as the parts
   // use them at once: the words that a part found and has yet to look up;
   // then, by shard, those the dictionary holds and those new to it. And
-  // the tag masks of the items indexed.
+  // the tag masks of the items indexed, with their ids where the index has
+  // them.
   struct alignas(64) PartWords {
     std::vector<FoundWord> group;
     std::array<std::vector<WordShard::Occurrence>, kShards> known;
@@ -97,6 +98,7 @@ class SearchIndex {
   };
   std::vector<PartWords> found_;
   std::vector<std::uint64_t> tags_;
+  std::vector<std::uint32_t> tagIds_;
 };
 
 }  // namespace taskary

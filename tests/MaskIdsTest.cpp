@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "MaskIds.h"
@@ -28,6 +29,18 @@ TEST(MaskIds, GivesEachMaskOneIdUntilTheyRunOut) {
   EXPECT_EQ(ids.mask(overflow), ~std::uint64_t{0});
   EXPECT_EQ(ids.mask(ids.idOf(maskNumber(5))), maskNumber(5));
   EXPECT_EQ(ids.mask(ids.idOf(0)), 0u);
+}
+
+// Looking up finds the ids given so far and adds none.
+TEST(MaskIds, FindsOnlyTheMasksGivenIds) {
+  MaskIds ids;
+  EXPECT_EQ(ids.find(0), std::optional<std::uint16_t>(0));
+  EXPECT_EQ(ids.find(6), std::nullopt);
+  const std::uint16_t six = ids.idOf(6);
+  for (std::uint64_t mask = 100; mask < 300; ++mask) ids.idOf(mask);
+  EXPECT_EQ(ids.find(6), std::optional<std::uint16_t>(six));
+  EXPECT_EQ(ids.find(7), std::nullopt);
+  EXPECT_EQ(ids.idOf(7), 202u);
 }
 
 }  // namespace
