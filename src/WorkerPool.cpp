@@ -5,7 +5,10 @@
 namespace taskary {
 
 std::size_t usefulParts(std::size_t most) noexcept {
-  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+  // Read once: the count is read from the system afresh on each call, which
+  // costs more than many a small job.
+  static const unsigned processors = std::thread::hardware_concurrency();
+  return std::clamp<std::size_t>(processors, 1,
                                  std::max<std::size_t>(most, 1));
 }
 
