@@ -58,7 +58,8 @@ void appendTextForm(std::string& out, const TodoItemRef& item, int precedence) {
   appendTextForm(out, item.toTodoItem(), precedence);
 }
 
-ItemTable::ItemTable(const ItemTable& other) : runs_(other.runs_), owners_(other.owners_) {
+ItemTable::ItemTable(const ItemTable& other)
+    : runs_(other.runs_), owners_(other.owners_), longestLine_(other.longestLine_) {
   for (std::size_t position = 0; position < other.size(); ++position) {
     const std::uint16_t heldLength = other.heldLengths_[position];
     // A held line stays where it stands: the copy holds its owner too.
@@ -85,6 +86,7 @@ void ItemTable::append(Index index, std::string_view description,
   for (std::string_view tag : tags) tagBytes += tag.size();
   const std::size_t lineLength =
       itemLineLength(decimalLength(index.getIndex()), description.size(), tags.size(), tagBytes);
+  longestLine_ = std::max(longestLine_, lineLength);
   if (lineLength < 0x80) {
     // The common item: then every length is below 0x80 and takes one byte.
     char* const piece = arena_.allocate(1 + lineLength + 2 + tags.size());
@@ -148,6 +150,7 @@ void ItemTable::appendHeldForm(const std::shared_ptr<const void>& owner, std::st
     runs_.push_back(Run{size(), line.data()});
   const auto offset = address - reinterpret_cast<std::uintptr_t>(runs_.back().base);
   push(static_cast<std::uint32_t>(offset), static_cast<std::uint16_t>(line.size()));
+  longestLine_ = std::max(longestLine_, line.size());
 }
 
 void ItemTable::pushCopy(const char* piece) {

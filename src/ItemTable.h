@@ -132,6 +132,11 @@ class ItemTable {
   /// Number of items; positions run from 0 to size() - 1 in order of append.
   std::size_t size() const noexcept { return places_.size(); }
 
+  /// Whether every line stored is short enough that the lines of a long
+  /// answer may be rendered in pieces at once: the pieces then hold little
+  /// memory together.
+  bool linesAreShort() const noexcept { return longestLine_ <= kMostLineRenderedApart; }
+
   /// How many bytes after a held line a listing may read.
   static constexpr std::size_t kSlack = 64;
 
@@ -198,7 +203,9 @@ class ItemTable {
     if constexpr (requires {
                     out.appendRendered(std::size_t{0}, [](std::size_t, AnswerPiece&) {});
                   }) {
-      if (positions.size() >= 2 * kLinesPerPiece) {
+      // Only with short lines, so that what the pieces hold at once stays
+      // small.
+      if (positions.size() >= 2 * kLinesPerPiece && linesAreShort()) {
         const std::size_t pieces = (positions.size() + kLinesPerPiece - 1) / kLinesPerPiece;
         out.appendRendered(pieces, [this, positions](std::size_t piece, AnswerPiece& into) {
           const std::size_t first = piece * kLinesPerPiece;
@@ -263,6 +270,7 @@ class ItemTable {
   // Lines of a piece rendered apart: enough that a piece costs far more
   // than handing it over, few enough that its bytes stay in cache.
   static constexpr std::size_t kLinesPerPiece = 4096;
+  static constexpr std::size_t kMostLineRenderedApart = 1024;
   static char* writeHeldPrefix(char* out, DecimalRun& indexes, std::size_t position) noexcept {
     *out = '\n';
     out = indexes.write(out + 1, position);
@@ -327,6 +335,8 @@ class ItemTable {
   std::vector<Run> runs_;
   // What keeps the held lines where they stand.
   std::vector<std::shared_ptr<const void>> owners_;
+  // The length of the longest line stored, held or copied.
+  std::size_t longestLine_ = 0;
 };
 
 }  // namespace taskary

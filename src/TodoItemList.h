@@ -96,7 +96,7 @@ class TodoItemList {
     if constexpr (requires {
                     out.appendRendered(std::size_t{0}, [](std::size_t, AnswerPiece&) {});
                   }) {
-      if (pieces >= 2) {
+      if (pieces >= 2 && table_->linesAreShort()) {
         out.appendRendered(pieces, [&appendPiece](std::size_t piece, AnswerPiece& into) {
           appendPiece(piece, into);
         });

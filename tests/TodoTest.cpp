@@ -189,18 +189,23 @@ TEST(Store, LongAnswersReadAsTheirItemsOneByOne) {
     addItem(store, description, {tag});
     if (i % 3 == 0) done(store, Index{i / 2});
   }
-  for (const SearchParams& query : {params({}), params({"task"}), params({"Task"}, {"t"})}) {
-    const TodoItemList found = search(store, query);
-    const TodoItemList copies(found.toVector());
-    ASSERT_GT(found.size(), 8192u);
-    EXPECT_EQ(found, copies);
-    const std::string expected = toBytestring(Found{copies});
-    EXPECT_EQ(toBytestring(Found{found}), expected);
-    StringSink sink;
-    AnswerWriter writer(sink, false);
-    emitBytestring(writer, Found{found});
-    writer.flush();
-    EXPECT_TRUE(sink.written() == expected);
+  // A long line among them, after the first round, has them written out
+  // one by one instead.
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) addItem(store, "task " + std::string(3000, 'y'), {"t"});
+    for (const SearchParams& query : {params({}), params({"task"}), params({"Task"}, {"t"})}) {
+      const TodoItemList found = search(store, query);
+      const TodoItemList copies(found.toVector());
+      ASSERT_GT(found.size(), 8192u);
+      EXPECT_EQ(found, copies);
+      const std::string expected = toBytestring(Found{copies});
+      EXPECT_EQ(toBytestring(Found{found}), expected);
+      StringSink sink;
+      AnswerWriter writer(sink, false);
+      emitBytestring(writer, Found{found});
+      writer.flush();
+      EXPECT_TRUE(sink.written() == expected);
+    }
   }
 }
 
