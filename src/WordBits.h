@@ -14,10 +14,7 @@
 #include <cstring>
 
 #include "ByteClass.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "WideByteScan.h"
 
 namespace taskary {
 
@@ -37,30 +34,26 @@ struct WordBits {
 
 namespace detail {
 
-inline __m128i eachWordByte(unsigned char b) noexcept {
-  return _mm_set1_epi8(static_cast<char>(b));
-}
-
 // Bytes from `low` to `low + span`: their distance from `low`, saturated
 // down by `span`, is zero.
 inline __m128i inRange(__m128i block, unsigned char low, unsigned char span) noexcept {
-  const __m128i distance = _mm_sub_epi8(block, eachWordByte(low));
-  return _mm_cmpeq_epi8(_mm_subs_epu8(distance, eachWordByte(span)), _mm_setzero_si128());
+  const __m128i distance = _mm_sub_epi8(block, eachByte(low));
+  return _mm_cmpeq_epi8(_mm_subs_epu8(distance, eachByte(span)), _mm_setzero_si128());
 }
 
 inline std::uint64_t bitsOf(__m128i flags) noexcept {
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(flags));
+  return byteMask(flags);
 }
 
 inline WordBits blockWordBits(__m128i block) noexcept {
-  auto is = [block](unsigned char b) { return _mm_cmpeq_epi8(block, eachWordByte(b)); };
+  auto is = [block](unsigned char b) { return _mm_cmpeq_epi8(block, eachByte(b)); };
   const __m128i space =
       _mm_or_si128(inRange(block, 0x09, 0x0D - 0x09), _mm_or_si128(is(0x20), is(0xA0)));
   // Letters: A-Z and a-z; AA, B5 and BA; C0 to FF but D7 and F7, the two
   // bytes that are F7 with bit 5 set.
-  const __m128i folded = _mm_or_si128(block, eachWordByte(0x20));
+  const __m128i folded = _mm_or_si128(block, eachByte(0x20));
   const __m128i ascii = inRange(folded, 'a', 'z' - 'a');
-  const __m128i high = _mm_andnot_si128(_mm_cmpeq_epi8(folded, eachWordByte(0xF7)),
+  const __m128i high = _mm_andnot_si128(_mm_cmpeq_epi8(folded, eachByte(0xF7)),
                                         inRange(block, 0xC0, 0xFF - 0xC0));
   const __m128i letter = _mm_or_si128(_mm_or_si128(ascii, high),
                                       _mm_or_si128(is(0xAA), _mm_or_si128(is(0xB5), is(0xBA))));
