@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -199,22 +200,44 @@ class ItemTable {
   /// the room that `out` gives, where it gives room (see AnswerWriter).
   template <class Out>
   void appendAnswerLines(Out& out, std::span<const std::size_t> positions) const {
+    appendAnswerLines(out, positions.size(),
+                      [positions](std::size_t first, std::span<std::size_t> room) {
+                        return positions.subspan(first,
+                                                 std::min(room.size(), positions.size() - first));
+                      });
+  }
+
+  /// Appends the answer lines of `count` items, in order, whose positions
+  /// come a piece at a time: `piece(first, room)` gives those from the
+  /// first-th on, as many as `room` holds and remain, written into `room`
+  /// or held elsewhere.
+  template <class Out, class Piece>
+  void appendAnswerLines(Out& out, std::size_t count, Piece piece) const {
+    auto appendPiece = [this, &piece](std::size_t first, auto& into) {
+      std::array<std::size_t, kLinesPerPiece> room;
+      appendLines(into, piece(first, std::span<std::size_t>(room)));
+    };
     // Many lines are rendered in pieces at once, where `out` can take them.
     if constexpr (requires {
                     out.appendRendered(std::size_t{0}, [](std::size_t, AnswerPiece&) {});
                   }) {
       // Only with short lines, so that what the pieces hold at once stays
       // small.
-      if (positions.size() >= 2 * kLinesPerPiece && linesAreShort()) {
-        const std::size_t pieces = (positions.size() + kLinesPerPiece - 1) / kLinesPerPiece;
-        out.appendRendered(pieces, [this, positions](std::size_t piece, AnswerPiece& into) {
-          const std::size_t first = piece * kLinesPerPiece;
-          appendAnswerLines(
-              into, positions.subspan(first, std::min(kLinesPerPiece, positions.size() - first)));
-        });
+      if (count >= 2 * kLinesPerPiece && linesAreShort()) {
+        out.appendRendered((count + kLinesPerPiece - 1) / kLinesPerPiece,
+                           [&appendPiece](std::size_t index, AnswerPiece& into) {
+                             appendPiece(index * kLinesPerPiece, into);
+                           });
         return;
       }
     }
+    for (std::size_t first = 0; first < count; first += kLinesPerPiece) appendPiece(first, out);
+  }
+
+ private:
+  // Appends the answer lines of the items at `positions`, in order.
+  template <class Out>
+  void appendLines(Out& out, std::span<const std::size_t> positions) const {
     if constexpr (requires { out.room(std::size_t{0}); }) {
       // The room is kept in locals: written through a char pointer, the
       // writer's own fields would be read again after every line.
@@ -263,7 +286,6 @@ class ItemTable {
     }
   }
 
- private:
   // A held line's answer starts with a line feed, its index and a blank;
   // the line after "add " follows: the quoted description and the tags.
   static constexpr std::size_t kMostPrefix = 2 + kMaxDecimalDigits;

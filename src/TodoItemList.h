@@ -7,15 +7,14 @@
 
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "AnswerPiece.h"
 #include "ItemTable.h"
 #include "MissingPositions.h"
 #include "Types.h"
@@ -87,23 +86,11 @@ class TodoItemList {
     if (!table_) return;
     if (!missing_) return table_->appendAnswerLines(out, positions_);
     // The positions are made a piece at a time, as their lines are.
-    const std::size_t pieces = (missing_->size() + kPositionsPerPiece - 1) / kPositionsPerPiece;
-    auto appendPiece = [this](std::size_t piece, auto& into) {
-      std::array<std::size_t, kPositionsPerPiece> positions;
-      const std::size_t count = missing_->copy(piece * kPositionsPerPiece, positions);
-      table_->appendAnswerLines(into, std::span<const std::size_t>(positions.data(), count));
-    };
-    if constexpr (requires {
-                    out.appendRendered(std::size_t{0}, [](std::size_t, AnswerPiece&) {});
-                  }) {
-      if (pieces >= 2 && table_->linesAreShort()) {
-        out.appendRendered(pieces, [&appendPiece](std::size_t piece, AnswerPiece& into) {
-          appendPiece(piece, into);
-        });
-        return;
-      }
-    }
-    for (std::size_t piece = 0; piece < pieces; ++piece) appendPiece(piece, out);
+    table_->appendAnswerLines(out, missing_->size(),
+                              [this](std::size_t first, std::span<std::size_t> room) {
+                                return std::span<const std::size_t>(
+                                    room.data(), missing_->copy(first, room));
+                              });
   }
 
   /// Owning copies of the elements, in order.
@@ -113,8 +100,6 @@ class TodoItemList {
   friend bool operator==(const TodoItemList& a, const TodoItemList& b);
 
  private:
-  static constexpr std::size_t kPositionsPerPiece = 4096;
-
   std::size_t positionAt(std::size_t i) const noexcept {
     return missing_ ? missing_->at(i) : positions_[i];
   }
