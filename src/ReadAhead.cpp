@@ -14,6 +14,7 @@
 #include "AddLineScan.h"
 #include "ItemTable.h"
 #include "Runner.h"
+#include "SpinPause.h"
 
 namespace taskary {
 
@@ -55,12 +56,6 @@ const char* findLineFeed(const char* at, const char* end) noexcept {
 // that sleeps costs more than that on some machines.
 constexpr int kSpins = 20000;
 
-void pause() noexcept {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
-
 }  // namespace
 
 void ReadAhead::signal() {
@@ -76,7 +71,7 @@ void ReadAhead::await(std::unique_lock<std::mutex>& lock, Ready ready) {
     // Spins with the lock let go until something changes, then looks again.
     const std::uint64_t seen = changes_.load(std::memory_order_acquire);
     lock.unlock();
-    while (spins-- > 0 && changes_.load(std::memory_order_acquire) == seen) pause();
+    while (spins-- > 0 && changes_.load(std::memory_order_acquire) == seen) spinPause();
     lock.lock();
   }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "SpinPause.h"
+
 namespace taskary {
 
 std::size_t usefulParts(std::size_t most) noexcept {
@@ -24,12 +26,6 @@ constexpr int kSpins = 40000;
 constexpr std::uint64_t kPartsBits = 8;
 constexpr std::uint64_t kPartsMask = (std::uint64_t{1} << kPartsBits) - 1;
 
-void pause() noexcept {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
-
 }  // namespace
 
 WorkerPool::~WorkerPool() {
@@ -45,7 +41,7 @@ template <class Ready>
 void WorkerPool::await(std::condition_variable& changed, Ready ready) {
   for (int spin = 0; spin < kSpins; ++spin) {
     if (ready()) return;
-    pause();
+    spinPause();
   }
   std::unique_lock lock(mutex_);
   changed.wait(lock, ready);
