@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,20 +40,30 @@ using QueryResult = std::variant<Added, Done, Found>;
 template <class Out>
 void emitBytestring(Out& out, const QueryResult& result);
 
-/// The answer of an add query that gave `index`, as emitBytestring hands
-/// it over.
+namespace detail {
+
+// Hands over the digits of `value`, written in place where `out` gives
+// room: digits written aside and then copied were read back before all
+// their stores had landed.
 template <class Out>
-void emitAdded(Out& out, Index index) {
-  // Written in place where `out` gives room: digits written aside and then
-  // copied were read back before all their stores had landed.
+void emitDecimal(Out& out, std::uint64_t value) {
   if constexpr (requires { out.room(std::size_t{0}); }) {
     if (const std::span<char> room = out.room(kMaxDecimalDigits); !room.empty()) {
-      out.wrote(writeDecimal(room.data(), index.getIndex()));
+      out.wrote(writeDecimal(room.data(), value));
       return;
     }
   }
   char digits[kMaxDecimalDigits];
-  out.append(std::string_view(digits, writeDecimal(digits, index.getIndex())));
+  out.append(std::string_view(digits, writeDecimal(digits, value)));
+}
+
+}  // namespace detail
+
+/// The answer of an add query that gave `index`, as emitBytestring hands
+/// it over.
+template <class Out>
+void emitAdded(Out& out, Index index) {
+  detail::emitDecimal(out, index.getIndex());
 }
 
 template <class Out>
@@ -60,8 +71,7 @@ void emitBytestring(Out& out, const QueryResult& result) {
   if (const Added* added = std::get_if<Added>(&result)) {
     emitAdded(out, added->index);
   } else if (const Found* found = std::get_if<Found>(&result)) {
-    char digits[kMaxDecimalDigits];
-    out.append(std::string_view(digits, writeDecimal(digits, found->items.size())));
+    detail::emitDecimal(out, found->items.size());
     out.append(" item(s) found");
     found->items.appendAnswerLines(out);
   } else {
