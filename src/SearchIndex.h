@@ -16,8 +16,8 @@
 // search after they were added: it changes how fast a search is, never
 // what it finds. Many items at once are indexed on several threads: each
 // finds the words of a share of the items and looks them up, then each
-// extends the shards of the dictionary that fall to it. The threads are kept for the next
-// catch-up.
+// extends the shards of the dictionary that fall to it. The threads are
+// kept for the next catch-up.
 
 #pragma once
 
