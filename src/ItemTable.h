@@ -215,7 +215,7 @@ class ItemTable {
   void appendAnswerLines(Out& out, std::size_t count, Piece piece) const {
     auto appendPiece = [this, &piece](std::size_t first, auto& into) {
       std::array<std::size_t, kLinesPerPiece> room;
-      appendLines(into, piece(first, std::span<std::size_t>(room)));
+      this->appendLines(into, piece(first, std::span<std::size_t>(room)));
     };
     // Many lines are rendered in pieces at once, where `out` can take them.
     if constexpr (requires {
