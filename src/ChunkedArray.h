@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -57,6 +58,19 @@ class ChunkedArray {
     if (next_ == end_) startBlock();
     std::construct_at(next_++, value);
     ++size_;
+  }
+
+  /// Adds `count` values left uninitialised, each to be written through
+  /// operator[] before it is read: threads may then fill their own shares
+  /// at once, each touching its own share's fresh memory.
+  void growBy(std::size_t count) {
+    while (count != 0) {
+      if (next_ == end_) startBlock();
+      const std::size_t here = std::min(count, static_cast<std::size_t>(end_ - next_));
+      next_ += here;
+      size_ += here;
+      count -= here;
+    }
   }
 
   /// Removes the last value, which the next push_back then replaces.

@@ -5,6 +5,7 @@
 #include <bit>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "ByteClass.h"
 #include "WordBits.h"
@@ -118,8 +119,6 @@ void findWords(std::string_view description, std::size_t position, Found found) 
 // Fewer items than this are indexed on the calling thread alone, where
 // threads would cost more than they save.
 constexpr std::size_t kItemsPerPart = 1024;
-// What a part notes of an item whose tag mask the index has no id for yet.
-constexpr std::uint32_t kNewTagMask = 0x10000;
 // Words looked up together, their waits for memory overlapping.
 constexpr std::size_t kWordsPerGroup = 64;
 // Items indexed in one go: their words are held until they are added, each
@@ -132,15 +131,13 @@ constexpr std::size_t kItemsKeptFor = std::size_t{1} << 14;
 }  // namespace
 
 void SearchIndex::catchUp(const ItemTable& table, std::size_t end) {
-  const std::size_t from = tagMaskIds_.size();
-  for (std::size_t first = from; first < end; first = tagMaskIds_.size())
+  const std::size_t from = indexed_;
+  for (std::size_t first = from; first < end; first = indexed_)
     catchUpRange(table, first, std::min(end, first + kItemsPerRound));
   // The scratch of a catch-up as small as those between searches is kept;
   // that of a large one would hold much memory for nothing.
   if (end > from && end - from > kItemsKeptFor) {
     found_ = {};
-    tags_ = {};
-    tagIds_ = {};
   }
 }
 
@@ -174,11 +171,10 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
     words.group.clear();
     for (auto& shardWords : words.known) shardWords.clear();
     for (auto& shardWords : words.fresh) shardWords.clear();
+    words.newMasks.clear();
   }
-  std::vector<std::uint64_t>& tags = tags_;
-  tags.resize(end - first);
-  std::vector<std::uint32_t>& tagIds = tagIds_;
-  tagIds.resize(end - first);
+  // Room for the range's tag mask ids, which the parts write.
+  if (tagMaskIds_.size() < end) tagMaskIds_.growBy(end - tagMaskIds_.size());
   // A pool starts no thread for a job of one part.
   if (!workers_) workers_ = std::make_unique<WorkerPool>();
   // First the parts find the words of their shares of the items and look
@@ -196,8 +192,8 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
       std::uint64_t mask = 0;
       for (std::string_view tag : item.tiTags) mask |= foldedMask(tag);
       const std::optional<std::uint16_t> id = tagMasks_.find(mask);
-      tagIds[position - first] = id ? *id : kNewTagMask;
-      tags[position - first] = mask;
+      tagMaskIds_[position] = id ? *id : MaskIds::kAny;
+      if (!id) words.newMasks.push_back(NewMask{position, mask});
     }
     lookUp(words, first);
   });
@@ -212,14 +208,15 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
       }
     }
   });
+  // The tag masks new to the index, few once most have been met, get
+  // their ids here, in the order of their items.
+  for (const PartWords& words : std::span(found).first(parts)) {
+    for (const NewMask& item : words.newMasks)
+      tagMaskIds_[item.position] = tagMasks_.idOf(item.mask);
+  }
   // Last, so that a range whose indexing was cut short is indexed again;
   // postings ignore positions that they already reach.
-  // The tag masks new to the index, few once most have been met, get
-  // their ids here.
-  for (std::size_t i = 0; i < tagIds.size(); ++i) {
-    tagMaskIds_.push_back(tagIds[i] == kNewTagMask ? tagMasks_.idOf(tags[i])
-                                                   : static_cast<std::uint16_t>(tagIds[i]));
-  }
+  indexed_ = end;
 }
 
 }  // namespace taskary

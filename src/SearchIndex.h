@@ -78,9 +78,11 @@ class SearchIndex {
   void lookUp(PartWords& words, std::size_t base) const;
 
   std::array<WordShard, kShards> shards_;
-  // Each item's tag mask, by id. Grows a block at a time: a vector that
-  // doubled would copy every id again, into memory as fresh as the copy is
-  // large.
+  // How many items, from the first, are indexed.
+  std::size_t indexed_ = 0;
+  // Each item's tag mask, by id; those past the items indexed may not be
+  // written yet. Grows a block at a time: a vector that doubled would copy
+  // every id again, into memory as fresh as the copy is large.
   ChunkedArray<std::uint16_t> tagMaskIds_;
   MaskIds tagMasks_;
   // Threads for catching up many items, started by the first such
@@ -88,17 +90,19 @@ class SearchIndex {
   std::unique_ptr<WorkerPool> workers_;
   // Scratch of catchUp, each part's on cache lines of its own, as the parts
   // use them at once: the words that a part found and has yet to look up;
-  // then, by shard, those the dictionary holds and those new to it. And
-  // the tag masks of the items indexed, with their ids where the index has
-  // them.
+  // then, by shard, those the dictionary holds and those new to it; and
+  // the items whose tag masks have no id yet.
+  struct NewMask {
+    std::size_t position;
+    std::uint64_t mask;
+  };
   struct alignas(64) PartWords {
     std::vector<FoundWord> group;
     std::array<std::vector<WordShard::Occurrence>, kShards> known;
     std::array<std::vector<FoundWord>, kShards> fresh;
+    std::vector<NewMask> newMasks;
   };
   std::vector<PartWords> found_;
-  std::vector<std::uint64_t> tags_;
-  std::vector<std::uint32_t> tagIds_;
 };
 
 }  // namespace taskary

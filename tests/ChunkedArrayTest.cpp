@@ -27,5 +27,22 @@ TEST(ChunkedArray, KeepsEveryValueAcrossBlocksAndMoves) {
   EXPECT_EQ(values[kPerBlock], kPerBlock * 3);
 }
 
+// Room made in one go, across blocks, then filled out of order, with
+// values pushed before and after.
+TEST(ChunkedArray, GrowsByRoomThatIsWrittenLater) {
+  constexpr std::size_t kPerBlock = kMemoryBlockSize / sizeof(std::uint16_t);
+  ChunkedArray<std::uint16_t> values;
+  values.push_back(1);
+  values.growBy(2 * kPerBlock + 5);
+  values.growBy(0);
+  values.push_back(2);
+  ASSERT_EQ(values.size(), 2 * kPerBlock + 7);
+  for (std::size_t i = values.size() - 1; i-- > 1;) values[i] = static_cast<std::uint16_t>(i * 7);
+  EXPECT_EQ(values[0], 1U);
+  for (std::size_t i = 1; i + 1 < values.size(); ++i)
+    ASSERT_EQ(values[i], static_cast<std::uint16_t>(i * 7)) << i;
+  EXPECT_EQ(values[values.size() - 1], 2U);
+}
+
 }  // namespace
 }  // namespace taskary

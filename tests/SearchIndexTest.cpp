@@ -181,5 +181,34 @@ TEST(SearchIndex, SummarisesTags) {
   EXPECT_EQ(index.tagMask(1), 0U);
 }
 
+// Enough items for the tag masks to be found on several threads at once,
+// most masks met before and some new, in steps and in one go.
+TEST(SearchIndex, SummarisesTheTagsOfEveryItemWhetherIndexedInOneGoOrInSteps) {
+  const std::string names[] = {"home", "Work", "shop", "x", "\xC9t\xE9", "urgent", "q1"};
+  ItemTable table;
+  std::vector<std::uint64_t> expected;
+  SearchIndex inSteps;
+  for (std::uint64_t i = 0; i < 40000; ++i) {
+    std::vector<std::string> owned;
+    for (std::uint64_t n = i % 97; n != 0; n /= 7) owned.push_back(names[n % 7]);
+    // A mask of its own for some items, so that masks stay new to the end.
+    if (i % 1000 == 999)
+      owned.push_back(std::string(1, static_cast<char>('a' + i / 1000 % 26)) + "zz");
+    const std::vector<std::string_view> tags(owned.begin(), owned.end());
+    std::uint64_t mask = 0;
+    for (const std::string_view tag : tags) mask |= foldedMask(tag);
+    expected.push_back(mask);
+    table.append(Index{i}, "x", tags);
+    if (i % 7000 == 0) inSteps.catchUp(table);
+  }
+  inSteps.catchUp(table);
+  SearchIndex inOneGo;
+  inOneGo.catchUp(table);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(inSteps.tagMask(i), expected[i]) << i;
+    ASSERT_EQ(inOneGo.tagMask(i), expected[i]) << i;
+  }
+}
+
 }  // namespace
 }  // namespace taskary
