@@ -54,6 +54,24 @@ class ChunkedArray {
     const MemoryBlock* blocks_;
   };
 
+  /// A copy of where the blocks stand, for reading the values pushed
+  /// before it was made, from any thread, while the array lives, even as
+  /// it grows meanwhile: growing moves the list of blocks, never a block.
+  class Blocks {
+   public:
+    Blocks() = default;
+    explicit Blocks(const ChunkedArray& array) {
+      blocks_.reserve(array.blocks_.size());
+      for (const MemoryBlock& block : array.blocks_) blocks_.push_back(block.get());
+    }
+    const T& operator[](std::size_t i) const noexcept {
+      return reinterpret_cast<const T*>(blocks_[i / kPerBlock])[i % kPerBlock];
+    }
+
+   private:
+    std::vector<const char*> blocks_;
+  };
+
   void push_back(const T& value) {
     if (next_ == end_) startBlock();
     std::construct_at(next_++, value);

@@ -170,9 +170,11 @@ void ItemTable::push(std::uint32_t place, std::uint16_t heldLength) {
   }
 }
 
-TodoItemRef ItemTable::item(std::size_t position) const noexcept {
-  const std::size_t heldLength = heldLengths_[position];
-  const char* const piece = pieceAt(position, heldLength);
+namespace {
+
+// The item whose held line, of `heldLength` bytes, or whose copy, if that
+// is 0, starts at `piece`.
+TodoItemRef itemOfPiece(std::size_t position, std::size_t heldLength, const char* piece) noexcept {
   if (heldLength != 0) {
     // The line is: "add", a blank, quote, description, quote, tags.
     const char* const description = piece + 5;
@@ -197,6 +199,26 @@ TodoItemRef ItemTable::item(std::size_t position) const noexcept {
   return TodoItemRef{Index{index}, std::string_view(description, layout.descriptionLength),
                      TagsRef(tags, layout.line.data() + layout.line.size(), layout.tagLengths,
                              layout.tagCount)};
+}
+
+}  // namespace
+
+TodoItemRef ItemTable::item(std::size_t position) const noexcept {
+  const std::size_t heldLength = heldLengths_[position];
+  return itemOfPiece(position, heldLength, pieceAt(position, heldLength));
+}
+
+ItemTable::Snapshot::Snapshot(const ItemTable& table)
+    : places_(table.places_),
+      heldLengths_(table.heldLengths_),
+      copies_(table.copies_),
+      runs_(table.runs_) {}
+
+TodoItemRef ItemTable::Snapshot::item(std::size_t position) const noexcept {
+  const std::size_t heldLength = heldLengths_[position];
+  const std::uint32_t place = places_[position];
+  return itemOfPiece(position, heldLength,
+                     heldLength == 0 ? copies_[place] : runBase(runs_, position) + place);
 }
 
 }  // namespace taskary

@@ -123,6 +123,13 @@ struct TodoItemRef {
 void appendTextForm(std::string& out, const TodoItemRef& item, int precedence);
 
 class ItemTable {
+  // Held lines from the first position of a run on lie within 4 GiB after
+  // its base, up to the next run.
+  struct Run {
+    std::size_t first;
+    const char* base;
+  };
+
  public:
   ItemTable() = default;
   ItemTable(const ItemTable& other);
@@ -177,6 +184,26 @@ class ItemTable {
 
   /// The item at `position`, which must be below size().
   TodoItemRef item(std::size_t position) const noexcept;
+
+  /// Where the table's items stand, copied, so that another thread may
+  /// read the items held when it was made while this table goes on
+  /// growing, for as long as the table lives.
+  class Snapshot {
+   public:
+    Snapshot() = default;
+    /// The item at `position`, which was below the table's size then.
+    TodoItemRef item(std::size_t position) const noexcept;
+
+   private:
+    friend class ItemTable;
+    explicit Snapshot(const ItemTable& table);
+
+    ChunkedArray<std::uint32_t>::Blocks places_;
+    ChunkedArray<std::uint16_t>::Blocks heldLengths_;
+    ChunkedArray<const char*>::Blocks copies_;
+    std::vector<Run> runs_;
+  };
+  Snapshot snapshot() const { return Snapshot(*this); }
 
   /// Appends to `out` the item's answer line: a line feed, its index, its
   /// quoted description and its tags, as a search answer shows it.
@@ -324,12 +351,14 @@ class ItemTable {
     return runBase(position) + place;
   }
 
-  const char* runBase(std::size_t position) const noexcept {
+  const char* runBase(std::size_t position) const noexcept { return runBase(runs_, position); }
+
+  static const char* runBase(std::span<const Run> runs, std::size_t position) noexcept {
     // Most tables hold one run.
-    if (runs_.size() == 1) return runs_.front().base;
-    const auto after = std::upper_bound(
-        runs_.begin(), runs_.end(), position,
-        [](std::size_t wanted, const Run& run) { return wanted < run.first; });
+    if (runs.size() == 1) return runs.front().base;
+    const auto after =
+        std::upper_bound(runs.begin(), runs.end(), position,
+                         [](std::size_t wanted, const Run& run) { return wanted < run.first; });
     return std::prev(after)->base;
   }
 
@@ -348,12 +377,6 @@ class ItemTable {
   ChunkedArray<std::uint16_t> heldLengths_;
   ByteArena arena_;
   ChunkedArray<const char*> copies_;
-  // Held lines from the first position of a run on lie within 4 GiB after
-  // its base, up to the next run.
-  struct Run {
-    std::size_t first;
-    const char* base;
-  };
   std::vector<Run> runs_;
   // What keeps the held lines where they stand.
   std::vector<std::shared_ptr<const void>> owners_;

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
+#include <condition_variable>
+#include <exception>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <span>
+#include <thread>
 
 #include "ByteClass.h"
+#include "SpinPause.h"
 #include "WordBits.h"
 #include "WorkerPool.h"
 
@@ -118,7 +124,14 @@ void findWords(std::string_view description, std::size_t position, Found found) 
 
 // Fewer items than this are indexed on the calling thread alone, where
 // threads would cost more than they save.
-constexpr std::size_t kItemsPerPart = 1024;
+constexpr std::size_t kItemsPerPart = 256;
+// A round of following starts once this many items wait, so that its
+// fixed costs stay small beside the items it indexes.
+constexpr std::size_t kItemsPerFollow = 1024;
+// While items are being added, rounds of following come a tenth of a
+// millisecond or so apart: the follower spins this long (one or two
+// milliseconds) for the next before it sleeps.
+constexpr int kFollowerSpins = 40000;
 // Words looked up together, their waits for memory overlapping.
 constexpr std::size_t kWordsPerGroup = 64;
 // Items indexed in one go: their words are held until they are added, each
@@ -130,10 +143,124 @@ constexpr std::size_t kItemsKeptFor = std::size_t{1} << 14;
 
 }  // namespace
 
+// A thread that indexes rounds of new items in the background, one at a
+// time, each from a snapshot of the table taken when it started.
+class SearchIndex::Follower {
+ public:
+  explicit Follower(SearchIndex& index) : index_(index), thread_([this] { serve(); }) {}
+  Follower(const Follower&) = delete;
+  Follower& operator=(const Follower&) = delete;
+  ~Follower() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_.store(true);
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+  /// Whether a round runs; once it does not, what it indexed can be read.
+  bool busy() const noexcept { return busy_.load(std::memory_order_acquire); }
+
+  /// Starts indexing the items of `table` below `end`; no round may run.
+  void start(std::shared_ptr<const ItemTable> table, std::size_t end) {
+    items_ = table->snapshot();
+    // Kept so that the items stay, whatever becomes of the store.
+    table_ = std::move(table);
+    end_ = end;
+    {
+      const std::lock_guard lock(mutex_);
+      busy_.store(true, std::memory_order_release);
+    }
+    changed_.notify_all();
+  }
+
+  void awaitIdle() {
+    awaitSpinning(mutex_, changed_, kFollowerSpins, [this] { return !busy(); });
+  }
+
+ private:
+  void serve() noexcept {
+    for (;;) {
+      awaitSpinning(mutex_, changed_, kFollowerSpins,
+                    [this] { return busy() || stopping_.load(); });
+      // An index stops its follower only once no round runs.
+      if (stopping_.load()) return;
+      try {
+        index_.catchUpTo(items_, end_);
+      } catch (const std::exception&) {
+        // What the round left undone, the next catch-up does.
+      }
+      items_ = {};
+      table_.reset();
+      {
+        const std::lock_guard lock(mutex_);
+        busy_.store(false, std::memory_order_release);
+      }
+      changed_.notify_all();
+    }
+  }
+
+  SearchIndex& index_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::atomic<bool> busy_{false};
+  std::atomic<bool> stopping_{false};
+  // The round: read by the thread only while busy_ is set.
+  std::shared_ptr<const ItemTable> table_;
+  ItemTable::Snapshot items_;
+  std::size_t end_ = 0;
+  // Last, so that it starts once the rest is ready.
+  std::thread thread_;
+};
+
+SearchIndex::SearchIndex() = default;
+
+SearchIndex::SearchIndex(SearchIndex&& other) noexcept
+    : SearchIndexData((other.stopFollowing(), std::move(other))) {}
+
+SearchIndex& SearchIndex::operator=(SearchIndex&& other) noexcept {
+  if (this != &other) {
+    stopFollowing();
+    other.stopFollowing();
+    SearchIndexData::operator=(std::move(other));
+  }
+  return *this;
+}
+
+SearchIndex::~SearchIndex() {
+  stopFollowing();
+}
+
+void SearchIndex::stopFollowing() noexcept {
+  if (!follower_) return;
+  follower_->awaitIdle();
+  follower_.reset();
+}
+
+void SearchIndex::follow(const std::shared_ptr<const ItemTable>& table) {
+  if (!searched_ || (follower_ && follower_->busy())) return;
+  const std::size_t end = table->size();
+  if (end < indexed_ + kItemsPerFollow) return;
+  try {
+    if (!follower_) follower_ = std::make_unique<Follower>(*this);
+    follower_->start(table, end);
+  } catch (const std::exception&) {
+    // With no thread, or no memory for a snapshot, the next catch-up
+    // indexes the items itself.
+  }
+}
+
 void SearchIndex::catchUp(const ItemTable& table, std::size_t end) {
+  if (follower_) follower_->awaitIdle();
+  searched_ = true;
+  if (end > indexed_) catchUpTo(table.snapshot(), end);
+}
+
+void SearchIndex::catchUpTo(const ItemTable::Snapshot& items, std::size_t end) {
   const std::size_t from = indexed_;
   for (std::size_t first = from; first < end; first = indexed_)
-    catchUpRange(table, first, std::min(end, first + kItemsPerRound));
+    catchUpRange(items, first, std::min(end, first + kItemsPerRound));
   // The scratch of a catch-up as small as those between searches is kept;
   // that of a large one would hold much memory for nothing.
   if (end > from && end - from > kItemsKeptFor) {
@@ -160,7 +287,8 @@ void SearchIndex::lookUp(PartWords& words, std::size_t base) const {
   words.group.clear();
 }
 
-void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::size_t end) {
+void SearchIndex::catchUpRange(const ItemTable::Snapshot& items, std::size_t first,
+                               std::size_t end) {
   const std::size_t parts =
       usefulParts(std::min(kShards, (end - first + kItemsPerPart - 1) / kItemsPerPart));
   // Kept from one catch-up to the next, so that their memory is not fresh
@@ -185,7 +313,7 @@ void SearchIndex::catchUpRange(const ItemTable& table, std::size_t first, std::s
     const std::size_t from = first + (end - first) * part / parts;
     const std::size_t to = first + (end - first) * (part + 1) / parts;
     for (std::size_t position = from; position < to; ++position) {
-      const TodoItemRef item = table.item(position);
+      const TodoItemRef item = items.item(position);
       findWords(item.tiDescription, position,
                 [&words](const FoundWord& word) { words.group.push_back(word); });
       if (words.group.size() >= kWordsPerGroup) lookUp(words, first);

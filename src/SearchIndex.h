@@ -18,6 +18,10 @@
 // finds the words of a share of the items and looks them up, then each
 // extends the shards of the dictionary that fall to it. The threads are
 // kept for the next catch-up.
+//
+// Once searched, an index may also follow its table as items are added:
+// a thread of its own indexes the new items in the background, a round at
+// a time, so that the next search finds less left to index.
 
 #pragma once
 
@@ -36,46 +40,16 @@
 
 namespace taskary {
 
-class SearchIndex {
- public:
-  using Word = WordShard::Word;
+namespace detail {
 
-  /// Indexes the items of `table` below `end` that are not indexed yet;
-  /// items never change, so what is indexed stays right.
-  void catchUp(const ItemTable& table, std::size_t end);
-  void catchUp(const ItemTable& table) { catchUp(table, table.size()); }
-
-  /// Calls `visit` with every distinct word and its postings, in no
-  /// particular order.
-  template <class Visit>
-  void forEachWord(Visit visit) const {
-    for (const WordShard& shard : shards_) {
-      for (std::size_t id = 0; id < shard.wordCount(); ++id)
-        visit(shard.word(id), shard.postings(id));
-    }
-  }
-
-  /// Calls `visit` with every distinct word, and its postings, that a term
-  /// of this mask and size may be a subsequence of (see
-  /// WordShard::forEachWordCovering).
-  template <class Visit>
-  void forEachWordCovering(std::uint64_t mask, std::size_t size, Visit visit) const {
-    for (const WordShard& shard : shards_) shard.forEachWordCovering(mask, size, visit);
-  }
-
-  /// The union of the masks of the item's tags, or a mask of more bits
-  /// when the index has met very many different unions.
-  std::uint64_t tagMask(std::size_t position) const noexcept {
-    return tagMasks_.mask(tagMaskIds_[position]);
-  }
-
- private:
+// What a search index holds, apart from the thread that may be extending
+// it in the background: an index stops that thread before it moves this.
+struct SearchIndexData {
   static constexpr std::size_t kShards = 8;
 
-  struct PartWords;
-
-  void catchUpRange(const ItemTable& table, std::size_t first, std::size_t end);
-  void lookUp(PartWords& words, std::size_t base) const;
+  SearchIndexData() = default;
+  SearchIndexData(SearchIndexData&&) noexcept = default;
+  SearchIndexData& operator=(SearchIndexData&&) noexcept = default;
 
   std::array<WordShard, kShards> shards_;
   // How many items, from the first, are indexed.
@@ -103,6 +77,71 @@ class SearchIndex {
     std::vector<NewMask> newMasks;
   };
   std::vector<PartWords> found_;
+  // Whether a catch-up has been asked for: only then does the index follow
+  // its table.
+  bool searched_ = false;
+};
+
+}  // namespace detail
+
+class SearchIndex : private detail::SearchIndexData {
+ public:
+  using Word = WordShard::Word;
+
+  SearchIndex();
+  SearchIndex(SearchIndex&& other) noexcept;
+  SearchIndex& operator=(SearchIndex&& other) noexcept;
+  /// Stops following the table first.
+  ~SearchIndex();
+
+  /// Indexes the items of `table` below `end` that are not indexed yet;
+  /// items never change, so what is indexed stays right. Waits for the
+  /// items being indexed in the background first.
+  void catchUp(const ItemTable& table, std::size_t end);
+  void catchUp(const ItemTable& table) { catchUp(table, table.size()); }
+
+  /// Starts indexing the items of `table` that are not indexed yet in the
+  /// background, if enough of them wait and none are being indexed: a
+  /// store calls it as it adds items, with the table it searches. Does
+  /// nothing until the first catch-up, so that an index no search reads
+  /// is never built. Cheap when there is nothing to start.
+  void follow(const std::shared_ptr<const ItemTable>& table);
+
+  /// Calls `visit` with every distinct word and its postings, in no
+  /// particular order.
+  template <class Visit>
+  void forEachWord(Visit visit) const {
+    for (const WordShard& shard : shards_) {
+      for (std::size_t id = 0; id < shard.wordCount(); ++id)
+        visit(shard.word(id), shard.postings(id));
+    }
+  }
+
+  /// Calls `visit` with every distinct word, and its postings, that a term
+  /// of this mask and size may be a subsequence of (see
+  /// WordShard::forEachWordCovering).
+  template <class Visit>
+  void forEachWordCovering(std::uint64_t mask, std::size_t size, Visit visit) const {
+    for (const WordShard& shard : shards_) shard.forEachWordCovering(mask, size, visit);
+  }
+
+  /// The union of the masks of the item's tags, or a mask of more bits
+  /// when the index has met very many different unions.
+  std::uint64_t tagMask(std::size_t position) const noexcept {
+    return tagMasks_.mask(tagMaskIds_[position]);
+  }
+
+ private:
+  class Follower;
+
+  void catchUpTo(const ItemTable::Snapshot& items, std::size_t end);
+  void catchUpRange(const ItemTable::Snapshot& items, std::size_t first, std::size_t end);
+  void lookUp(PartWords& words, std::size_t base) const;
+  void stopFollowing() noexcept;
+
+  // Started by the first round of following, and stopped before the index
+  // moves or goes.
+  std::unique_ptr<Follower> follower_;
 };
 
 }  // namespace taskary

@@ -173,27 +173,33 @@ void appendTextForm(std::string& out, const Taskary& store, int precedence) {
 
 namespace {
 
+// Adds between the store's offers to its index to follow the items.
+constexpr std::size_t kItemsPerFollowCheck = 256;
+
 // Adds an item to a store's items and marks with `append(table, index)`.
 template <class Append>
-Index addWith(std::shared_ptr<ItemTable>& items, PositionSet& done, Append append) {
+Index addWith(std::shared_ptr<ItemTable>& items, PositionSet& done, SearchIndex& index,
+              Append append) {
   if (!items) items = std::make_shared<ItemTable>();
   const std::size_t position = items->size();
   append(*items, Index{position});
   // The marks grow 64 positions at a time.
   if (position % 64 == 0) done.reserveUpTo(position + 64);
+  // Now and then the index, once searched, may index new items in the
+  // background.
+  if (position % kItemsPerFollowCheck == kItemsPerFollowCheck - 1) index.follow(items);
   return Index{position};
 }
 
 }  // namespace
 
 Index add(Taskary& store, std::string_view description, std::span<const std::string_view> tags) {
-  return addWith(store.items_, store.done_, [&](ItemTable& table, Index index) {
-    table.append(index, description, tags);
-  });
+  return addWith(store.items_, store.done_, store.index_,
+                 [&](ItemTable& table, Index index) { table.append(index, description, tags); });
 }
 
 Index addHeld(Taskary& store, const std::shared_ptr<const void>& owner, std::string_view line) {
-  return addWith(store.items_, store.done_,
+  return addWith(store.items_, store.done_, store.index_,
                  [&](ItemTable& table, Index) { table.appendHeldForm(owner, line); });
 }
 

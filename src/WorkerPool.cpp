@@ -39,12 +39,7 @@ WorkerPool::~WorkerPool() {
 
 template <class Ready>
 void WorkerPool::await(std::condition_variable& changed, Ready ready) {
-  for (int spin = 0; spin < kSpins; ++spin) {
-    if (ready()) return;
-    spinPause();
-  }
-  std::unique_lock lock(mutex_);
-  changed.wait(lock, ready);
+  awaitSpinning(mutex_, changed, kSpins, ready);
 }
 
 void WorkerPool::run(std::size_t parts, const std::function<void(std::size_t)>& part) {

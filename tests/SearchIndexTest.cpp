@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -208,6 +210,70 @@ TEST(SearchIndex, SummarisesTheTagsOfEveryItemWhetherIndexedInOneGoOrInSteps) {
     ASSERT_EQ(inSteps.tagMask(i), expected[i]) << i;
     ASSERT_EQ(inOneGo.tagMask(i), expected[i]) << i;
   }
+}
+
+// An item of words that repeat across items, some new, with a tag now and
+// then, so that rounds of following meet known words, new words and tag
+// masks alike.
+void appendWordyItem(ItemTable& table, std::uint64_t i) {
+  std::string description = "Word" + std::to_string(i % 7) + " common x" + std::to_string(i % 501);
+  for (std::uint64_t n = i; n > 0; n /= 26) description += static_cast<char>('a' + n % 26);
+  const std::string tag = "t" + std::string(1, static_cast<char>('a' + i % 13));
+  const std::vector<std::string_view> tags = {tag};
+  table.append(Index{i}, description, i % 3 == 0 ? std::span(tags) : std::span<std::string_view>());
+}
+
+void expectSameIndex(const SearchIndex& index, const ItemTable& table) {
+  SearchIndex inOneGo;
+  inOneGo.catchUp(table);
+  EXPECT_EQ(dictionary(index), dictionary(inOneGo));
+  for (std::size_t i = 0; i < table.size(); ++i)
+    ASSERT_EQ(index.tagMask(i), inOneGo.tagMask(i)) << i;
+}
+
+// Following a table while items are added, with catch-ups now and then,
+// indexes what an index built in one go does; before the first catch-up
+// it indexes nothing.
+TEST(SearchIndex, FollowsAGrowingTableOnceSearched) {
+  const auto table = std::make_shared<ItemTable>();
+  SearchIndex index;
+  for (std::uint64_t i = 0; i < 5000; ++i) {
+    appendWordyItem(*table, i);
+    index.follow(table);
+  }
+  EXPECT_TRUE(dictionary(index).empty());
+  for (std::uint64_t i = 5000; i < 60000; ++i) {
+    if (i % 20000 == 0) {
+      index.catchUp(*table);
+      expectSameIndex(index, *table);
+    }
+    appendWordyItem(*table, i);
+    index.follow(table);
+  }
+  index.catchUp(*table);
+  expectSameIndex(index, *table);
+}
+
+// An index that moves, or goes, while it follows its table first lets the
+// round that runs end; the round keeps the items it reads, whatever
+// becomes of the store's own hold on them.
+TEST(SearchIndex, MovesAndGoesWhileFollowing) {
+  auto table = std::make_shared<ItemTable>();
+  SearchIndex index;
+  index.catchUp(*table);
+  for (std::uint64_t i = 0; i < 30000; ++i) appendWordyItem(*table, i);
+  index.follow(table);
+  SearchIndex moved(std::move(index));
+  for (std::uint64_t i = 30000; i < 40000; ++i) appendWordyItem(*table, i);
+  moved.follow(table);
+  SearchIndex assigned;
+  assigned = std::move(moved);
+  assigned.catchUp(*table);
+  expectSameIndex(assigned, *table);
+
+  for (std::uint64_t i = 40000; i < 70000; ++i) appendWordyItem(*table, i);
+  assigned.follow(table);
+  table.reset();
 }
 
 }  // namespace

@@ -343,5 +343,46 @@ TEST(Store, SearchOverASkewedVocabularyAgreesWithTheRulesAppliedLiterally) {
   }
 }
 
+// Long runs of adds between searches, so that the index follows the items
+// in the background, a round at a time, while they are added.
+TEST(Store, SearchesBetweenLongRunsOfAddsAgreeWithTheRulesAppliedLiterally) {
+  std::uint64_t state = 4242;
+  auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return state >> 33;
+  };
+  const std::string pieces[] = {"ab",
+                                "cab",
+                                "Abc",
+                                "bca",
+                                "dd",
+                                "a1",
+                                "\xE0"
+                                "b",
+                                "cabbage"};
+  auto description = [&] {
+    std::string text;
+    for (std::uint64_t n = 1 + next() % 5; n > 0; --n) text += pieces[next() % 8] + " ";
+    return text + std::to_string(next() % 1000);
+  };
+  Taskary store;
+  for (int round = 0; round < 30000; ++round) {
+    const std::string tag = pieces[next() % 8];
+    const std::vector<std::string_view> tags = {tag};
+    add(store, description(), next() % 2 ? std::span(tags) : std::span<std::string_view>());
+    if (next() % 8 == 0) done(store, Index{next() % (round + 2)});
+    if (round % 4999 != 0) continue;
+    for (int s = 0; s < 3; ++s) {
+      SearchParams query;
+      for (std::uint64_t i = 1 + next() % 2; i > 0; --i)
+        query.spWords.emplace_back(pieces[next() % 8]);
+      if (next() % 3 == 0) query.spTags.emplace_back(pieces[next() % 8].substr(0, 1));
+      EXPECT_EQ(indexes(search(store, query)),
+                referenceSearch(store.tyTodos().toVector(), store.tyDone(), query))
+          << textForm(query);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace taskary
