@@ -384,5 +384,37 @@ TEST(Store, SearchesBetweenLongRunsOfAddsAgreeWithTheRulesAppliedLiterally) {
   }
 }
 
+// Searches of words, of tags and of both, each after a run of adds that
+// the index may hold all, some or none of when the search comes: the items
+// it does not hold yet are read whole, tags included.
+TEST(Store, SearchesReadTheItemsNotIndexedYetAsTheIndexedOnes) {
+  std::uint64_t state = 99;
+  auto next = [&state] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return state >> 33;
+  };
+  const std::string pieces[] = {"ab", "cab", "Abc", "bca", "dd", "a1", "cabbage"};
+  Taskary store;
+  const int runs[] = {1, 9, 40, 3000, 100, 700, 5000, 1, 2};
+  for (const int run : runs) {
+    for (int i = 0; i < run; ++i) {
+      std::string description;
+      for (std::uint64_t n = 1 + next() % 4; n > 0; --n) description += pieces[next() % 7] + " ";
+      const std::string tag = pieces[next() % 7];
+      const std::vector<std::string_view> tags = {tag};
+      add(store, description, next() % 2 ? std::span(tags) : std::span<std::string_view>());
+      if (next() % 8 == 0) done(store, Index{next() % (store.tyTodos().size() + 1)});
+    }
+    for (int kind = 0; kind < 3; ++kind) {
+      SearchParams query;
+      if (kind != 1) query.spWords.emplace_back(pieces[next() % 7]);
+      if (kind != 0) query.spTags.emplace_back(pieces[next() % 7].substr(0, 2));
+      EXPECT_EQ(indexes(search(store, query)),
+                referenceSearch(store.tyTodos().toVector(), store.tyDone(), query))
+          << textForm(query);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace taskary
