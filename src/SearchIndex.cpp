@@ -125,12 +125,6 @@ void findWords(std::string_view description, std::size_t position, Found found) 
 // Fewer items than this are indexed on the calling thread alone, where
 // threads would cost more than they save.
 constexpr std::size_t kItemsPerPart = 256;
-// At most this many items past those indexed, and at most one for every
-// kIndexedPerUnindexedRead indexed, are read by a search itself instead of
-// being indexed first, so that reading them costs little beside what the
-// index spares; the follower indexes them later.
-constexpr std::size_t kMostUnindexedRead = 8192;
-constexpr std::size_t kIndexedPerUnindexedRead = 8;
 // A round of following starts once this many items wait, so that its
 // fixed costs stay small beside the items it indexes.
 constexpr std::size_t kItemsPerFollow = 1024;
@@ -263,28 +257,6 @@ void SearchIndex::catchUp(const ItemTable& table, std::size_t end) {
   if (end > indexed_) catchUpTo(table.snapshot(), end);
 }
 
-std::size_t SearchIndex::catchUpMost(const ItemTable& table) {
-  if (follower_) follower_->awaitIdle();
-  searched_ = true;
-  const std::size_t unindexed = table.size() - indexed_;
-  if (unindexed > std::min(kMostUnindexedRead, indexed_ / kIndexedPerUnindexedRead))
-    catchUpTo(table.snapshot(), table.size());
-  return indexed_;
-}
-
-std::size_t SearchIndex::partsFor(std::size_t items) noexcept {
-  return usefulParts(std::min(kShards, (items + kItemsPerPart - 1) / kItemsPerPart));
-}
-
-void SearchIndex::runParts(std::size_t parts, const std::function<void(std::size_t)>& part) {
-  if (parts <= 1) {
-    if (parts == 1) part(0);
-    return;
-  }
-  if (!workers_) workers_ = std::make_unique<WorkerPool>();
-  workers_->run(parts, part);
-}
-
 void SearchIndex::catchUpTo(const ItemTable::Snapshot& items, std::size_t end) {
   const std::size_t from = indexed_;
   for (std::size_t first = from; first < end; first = indexed_)
@@ -317,7 +289,8 @@ void SearchIndex::lookUp(PartWords& words, std::size_t base) const {
 
 void SearchIndex::catchUpRange(const ItemTable::Snapshot& items, std::size_t first,
                                std::size_t end) {
-  const std::size_t parts = partsFor(end - first);
+  const std::size_t parts =
+      usefulParts(std::min(kShards, (end - first + kItemsPerPart - 1) / kItemsPerPart));
   // Kept from one catch-up to the next, so that their memory is not fresh
   // each time.
   std::vector<PartWords>& found = found_;

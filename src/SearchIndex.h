@@ -28,7 +28,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -101,34 +100,6 @@ class SearchIndex : private detail::SearchIndexData {
   void catchUp(const ItemTable& table, std::size_t end);
   void catchUp(const ItemTable& table) { catchUp(table, table.size()); }
 
-  /// Waits for the items being indexed in the background, then catches up
-  /// with `table` unless few of its items are left to index, few beside
-  /// those indexed too: those a search reads for itself (see
-  /// unindexedMatching), which costs less than indexing them first.
-  /// Returns how many items, from the first, the index holds.
-  std::size_t catchUpMost(const ItemTable& table);
-
-  /// The positions, ascending, of the items of `table` past those the
-  /// index holds for which `matches(position)` holds, read on the index's
-  /// threads when they are many. `matches` only reads.
-  template <class Matches>
-  std::vector<std::size_t> unindexedMatching(const ItemTable& table, Matches matches) {
-    const std::size_t first = indexed_;
-    const std::size_t count = table.size() - first;
-    const std::size_t parts = partsFor(count);
-    std::vector<std::vector<std::size_t>> found(parts);
-    runParts(parts, [&](std::size_t part) {
-      for (std::size_t position = first + count * part / parts;
-           position < first + count * (part + 1) / parts; ++position) {
-        if (matches(position)) found[part].push_back(position);
-      }
-    });
-    std::vector<std::size_t> positions;
-    for (const std::vector<std::size_t>& partFound : found)
-      positions.insert(positions.end(), partFound.begin(), partFound.end());
-    return positions;
-  }
-
   /// Starts indexing the items of `table` that are not indexed yet in the
   /// background, if enough of them wait and none are being indexed: a
   /// store calls it as it adds items, with the table it searches. Does
@@ -167,9 +138,6 @@ class SearchIndex : private detail::SearchIndexData {
   void catchUpRange(const ItemTable::Snapshot& items, std::size_t first, std::size_t end);
   void lookUp(PartWords& words, std::size_t base) const;
   void stopFollowing() noexcept;
-  // How many parts a job over `items` items is worth, and running one.
-  static std::size_t partsFor(std::size_t items) noexcept;
-  void runParts(std::size_t parts, const std::function<void(std::size_t)>& part);
 
   // Started by the first round of following, and stopped before the index
   // moves or goes.

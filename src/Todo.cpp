@@ -115,14 +115,6 @@ std::vector<std::size_t> itemsMatchingWords(const SearchIndex& index, const Item
   return candidates;
 }
 
-// Whether every term is a subsequence of a word of the description.
-bool holdsEveryTerm(std::string_view description, const std::vector<Term>& terms) {
-  return std::ranges::all_of(terms, [description](const Term& term) {
-    return anyDescriptionWord(description,
-                              [&term](std::string_view word) { return subseq(term.bytes, word); });
-  });
-}
-
 bool tagsMatch(const std::vector<Term>& terms, const TagsRef& tags) {
   return std::ranges::all_of(terms, [&tags](const Term& term) {
     return std::ranges::any_of(tags,
@@ -231,12 +223,11 @@ TodoItemList search(const Taskary& store, const SearchParams& params) {
     return TodoItemList(store.items_, MissingPositions(store.done_, itemCount));
   const ItemTable& items = *store.items_;
   SearchIndex& index = store.index_;
-  const std::size_t indexed = index.catchUpMost(items);
+  index.catchUp(items);
 
   auto consider = [&](std::size_t position) {
     if (store.isDone(position)) return;
-    // The index has the tag masks of the items it holds only.
-    if (!tags.empty() && ((position < indexed && !covers(index.tagMask(position), allTags)) ||
+    if (!tags.empty() && (!covers(index.tagMask(position), allTags) ||
                           !tagsMatch(tags, items.item(position).tiTags)))
       return;
     found.push_back(position);
@@ -245,19 +236,8 @@ TodoItemList search(const Taskary& store, const SearchParams& params) {
     found.reserve(itemCount);
     for (std::size_t position = itemCount; position-- > 0;) consider(position);
   } else {
-    std::vector<std::size_t> candidates = itemsMatchingWords(index, items, words);
-    // A round of indexing cut short may have left positions past those the
-    // index holds; those items are read whole below.
-    candidates.erase(std::lower_bound(candidates.begin(), candidates.end(), indexed),
-                     candidates.end());
-    const std::vector<std::size_t> unindexed =
-        index.unindexedMatching(items, [&](std::size_t position) {
-          return holdsEveryTerm(items.item(position).tiDescription, words);
-        });
-    candidates.insert(candidates.end(), unindexed.begin(), unindexed.end());
+    const std::vector<std::size_t> candidates = itemsMatchingWords(index, items, words);
     std::for_each(candidates.rbegin(), candidates.rend(), consider);
-    // What this search read for itself, the index may take in now.
-    index.follow(store.items_);
   }
   return TodoItemList(store.items_, std::move(found));
 }

@@ -384,10 +384,10 @@ TEST(Store, SearchesBetweenLongRunsOfAddsAgreeWithTheRulesAppliedLiterally) {
   }
 }
 
-// Searches of words, of tags and of both, each after a run of adds that
-// the index may hold all, some or none of when the search comes: the items
-// it does not hold yet are read whole, tags included.
-TEST(Store, SearchesReadTheItemsNotIndexedYetAsTheIndexedOnes) {
+// Searches of words, of tags and of both, each after a run of adds of
+// its own length, short or long, that the index may have taken all, some
+// or none of in the background when the search comes.
+TEST(Store, SearchesAfterRunsOfAddsOfEveryLengthAgreeWithTheRulesAppliedLiterally) {
   std::uint64_t state = 99;
   auto next = [&state] {
     state = state * 6364136223846793005u + 1442695040888963407u;
