@@ -343,14 +343,25 @@ TEST(Store, SearchOverASkewedVocabularyAgreesWithTheRulesAppliedLiterally) {
   }
 }
 
+// A sequence of pseudo-random numbers, the same on every run.
+struct Numbers {
+  std::uint64_t state;
+  std::uint64_t next() {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return state >> 33;
+  }
+};
+
+void expectLiteralResults(const Taskary& store, const SearchParams& query) {
+  EXPECT_EQ(indexes(search(store, query)),
+            referenceSearch(store.tyTodos().toVector(), store.tyDone(), query))
+      << textForm(query);
+}
+
 // Long runs of adds between searches, so that the index follows the items
 // in the background, a round at a time, while they are added.
 TEST(Store, SearchesBetweenLongRunsOfAddsAgreeWithTheRulesAppliedLiterally) {
-  std::uint64_t state = 4242;
-  auto next = [&state] {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return state >> 33;
-  };
+  Numbers numbers{4242};
   const std::string pieces[] = {"ab",
                                 "cab",
                                 "Abc",
@@ -362,24 +373,24 @@ TEST(Store, SearchesBetweenLongRunsOfAddsAgreeWithTheRulesAppliedLiterally) {
                                 "cabbage"};
   auto description = [&] {
     std::string text;
-    for (std::uint64_t n = 1 + next() % 5; n > 0; --n) text += pieces[next() % 8] + " ";
-    return text + std::to_string(next() % 1000);
+    for (std::uint64_t n = 1 + numbers.next() % 5; n > 0; --n)
+      text += pieces[numbers.next() % 8] + " ";
+    return text + std::to_string(numbers.next() % 1000);
   };
   Taskary store;
   for (int round = 0; round < 30000; ++round) {
-    const std::string tag = pieces[next() % 8];
+    const std::string tag = pieces[numbers.next() % 8];
     const std::vector<std::string_view> tags = {tag};
-    add(store, description(), next() % 2 ? std::span(tags) : std::span<std::string_view>());
-    if (next() % 8 == 0) done(store, Index{next() % (round + 2)});
+    add(store, description(), numbers.next() % 2 ? std::span(tags) : std::span<std::string_view>());
+    if (numbers.next() % 8 == 0) done(store, Index{numbers.next() % (round + 2)});
     if (round % 4999 != 0) continue;
     for (int s = 0; s < 3; ++s) {
       SearchParams query;
-      for (std::uint64_t i = 1 + next() % 2; i > 0; --i)
-        query.spWords.emplace_back(pieces[next() % 8]);
-      if (next() % 3 == 0) query.spTags.emplace_back(pieces[next() % 8].substr(0, 1));
-      EXPECT_EQ(indexes(search(store, query)),
-                referenceSearch(store.tyTodos().toVector(), store.tyDone(), query))
-          << textForm(query);
+      for (std::uint64_t i = 1 + numbers.next() % 2; i > 0; --i)
+        query.spWords.emplace_back(pieces[numbers.next() % 8]);
+      if (numbers.next() % 3 == 0)
+        query.spTags.emplace_back(pieces[numbers.next() % 8].substr(0, 1));
+      expectLiteralResults(store, query);
     }
   }
 }
@@ -388,30 +399,26 @@ TEST(Store, SearchesBetweenLongRunsOfAddsAgreeWithTheRulesAppliedLiterally) {
 // its own length, short or long, that the index may have taken all, some
 // or none of in the background when the search comes.
 TEST(Store, SearchesAfterRunsOfAddsOfEveryLengthAgreeWithTheRulesAppliedLiterally) {
-  std::uint64_t state = 99;
-  auto next = [&state] {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return state >> 33;
-  };
+  Numbers numbers{99};
   const std::string pieces[] = {"ab", "cab", "Abc", "bca", "dd", "a1", "cabbage"};
   Taskary store;
   const int runs[] = {1, 9, 40, 3000, 100, 700, 5000, 1, 2};
   for (const int run : runs) {
     for (int i = 0; i < run; ++i) {
       std::string description;
-      for (std::uint64_t n = 1 + next() % 4; n > 0; --n) description += pieces[next() % 7] + " ";
-      const std::string tag = pieces[next() % 7];
+      for (std::uint64_t n = 1 + numbers.next() % 4; n > 0; --n)
+        description += pieces[numbers.next() % 7] + " ";
+      const std::string tag = pieces[numbers.next() % 7];
       const std::vector<std::string_view> tags = {tag};
-      add(store, description, next() % 2 ? std::span(tags) : std::span<std::string_view>());
-      if (next() % 8 == 0) done(store, Index{next() % (store.tyTodos().size() + 1)});
+      add(store, description, numbers.next() % 2 ? std::span(tags) : std::span<std::string_view>());
+      if (numbers.next() % 8 == 0)
+        done(store, Index{numbers.next() % (store.tyTodos().size() + 1)});
     }
     for (int kind = 0; kind < 3; ++kind) {
       SearchParams query;
-      if (kind != 1) query.spWords.emplace_back(pieces[next() % 7]);
-      if (kind != 0) query.spTags.emplace_back(pieces[next() % 7].substr(0, 2));
-      EXPECT_EQ(indexes(search(store, query)),
-                referenceSearch(store.tyTodos().toVector(), store.tyDone(), query))
-          << textForm(query);
+      if (kind != 1) query.spWords.emplace_back(pieces[numbers.next() % 7]);
+      if (kind != 0) query.spTags.emplace_back(pieces[numbers.next() % 7].substr(0, 2));
+      expectLiteralResults(store, query);
     }
   }
 }
