@@ -66,8 +66,9 @@ class Taskary {
   // Only items that exist can be marked.
   PositionSet done_;
   // Derived from the items by the first search after they were added, so
-  // that runs without searches never pay for it; it changes no result,
-  // which is why a search may extend it through a const store.
+  // that runs without searches never pay for it, and, once searched, in
+  // the background as items are added; it changes no result, which is why
+  // a search may extend it through a const store.
   mutable SearchIndex index_;
 };
 
@@ -95,7 +96,8 @@ void done(Taskary& store, Index index);
 
 /// The items not done whose words match every search word and whose tags
 /// match every search tag, newest first; see subseq for what matches.
-/// The first search after items were added indexes them.
+/// The first search after items were added indexes those that the
+/// store's index has not taken in the background meanwhile.
 TodoItemList search(const Taskary& store, const SearchParams& params);
 
 /// Whether the bytes of `term`, folded by lowerByte, occur in the folded
