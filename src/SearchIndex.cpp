@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <thread>
+#include <utility>
 
 #include "ByteClass.h"
 #include "SpinPause.h"
@@ -216,16 +217,22 @@ class SearchIndex::Follower {
 
 SearchIndex::SearchIndex() = default;
 
+// The index moved from starts afresh, as an index of no items: what it
+// held would no longer match its counts.
 SearchIndex::SearchIndex(SearchIndex&& other) noexcept
-    : SearchIndexData((other.stopFollowing(), std::move(other))) {}
+    : SearchIndexData((other.stopFollowing(), other.takeData())) {}
 
 SearchIndex& SearchIndex::operator=(SearchIndex&& other) noexcept {
   if (this != &other) {
     stopFollowing();
     other.stopFollowing();
-    SearchIndexData::operator=(std::move(other));
+    SearchIndexData::operator=(other.takeData());
   }
   return *this;
+}
+
+detail::SearchIndexData SearchIndex::takeData() noexcept {
+  return std::exchange(static_cast<SearchIndexData&>(*this), SearchIndexData());
 }
 
 SearchIndex::~SearchIndex() {

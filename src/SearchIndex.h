@@ -138,6 +138,8 @@ class SearchIndex : private detail::SearchIndexData {
   void catchUpRange(const ItemTable::Snapshot& items, std::size_t first, std::size_t end);
   void lookUp(PartWords& words, std::size_t base) const;
   void stopFollowing() noexcept;
+  // What the index holds, leaving it empty.
+  SearchIndexData takeData() noexcept;
 
   // Started by the first round of following, and stopped before the index
   // moves or goes.

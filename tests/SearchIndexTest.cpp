@@ -276,5 +276,27 @@ TEST(SearchIndex, MovesAndGoesWhileFollowing) {
   table.reset();
 }
 
+// An index moved from, by construction or assignment, holds nothing, and
+// indexes a table afresh when next asked to.
+TEST(SearchIndex, AnIndexMovedFromStartsAfresh) {
+  auto table = std::make_shared<ItemTable>();
+  for (std::uint64_t i = 0; i < 3000; ++i) appendWordyItem(*table, i);
+  SearchIndex index;
+  index.catchUp(*table);
+  SearchIndex moved(std::move(index));
+  EXPECT_TRUE(dictionary(index).empty());  // NOLINT(bugprone-use-after-move): it starts afresh
+  index.catchUp(*table);
+  expectSameIndex(index, *table);
+
+  SearchIndex assigned;
+  assigned = std::move(moved);
+  EXPECT_TRUE(dictionary(moved).empty());  // NOLINT(bugprone-use-after-move): it starts afresh
+  auto other = std::make_shared<ItemTable>();
+  for (std::uint64_t i = 0; i < 10; ++i) appendWordyItem(*other, i + 5000);
+  moved.catchUp(*other);
+  expectSameIndex(moved, *other);
+  expectSameIndex(assigned, *table);
+}
+
 }  // namespace
 }  // namespace taskary
