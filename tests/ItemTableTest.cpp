@@ -1,7 +1,6 @@
-#include "ItemTable.h"
-
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "AddLineScan.h"
 #include "AnswerWriter.h"
+#include "ItemTable.h"
 #include "MemoryStream.h"
 
 namespace taskary {
@@ -161,6 +161,45 @@ TEST(ItemTable, HeldLinesFromSeveralOwnersReadAsCopiesDo) {
     EXPECT_EQ(held.item(position).tiDescription, copied.item(position).tiDescription);
     EXPECT_EQ(tagsOf(held.item(position)), tagsOf(copied.item(position)));
     EXPECT_EQ(answerLine(held, position), answerLine(copied, position));
+  }
+}
+
+// A snapshot reads each item that the table held when it was made, held
+// lines and copies alike, as the table does, however much the table has
+// grown since: past the end of a block of places, and on to the lines of
+// owners that lie before or after those read so far.
+TEST(ItemTable, ASnapshotReadsTheItemsHeldWhenItWasMade) {
+  constexpr std::size_t kPerBlock = kMemoryBlockSize / sizeof(std::uint32_t);
+  std::vector<std::shared_ptr<std::string>> owners;
+  for (const std::size_t count : {std::size_t{1000}, kPerBlock, std::size_t{1000}}) {
+    auto owner = std::make_shared<std::string>();
+    for (std::size_t i = 0; i < count; ++i)
+      *owner += "add \"item " + std::to_string(i) + "\" #t" + std::to_string(i % 3) + "\n";
+    *owner += std::string(ItemTable::kSlack, '!');
+    owners.push_back(owner);
+  }
+  ItemTable table;
+  auto addLinesOf = [&table](const std::shared_ptr<std::string>& owner) {
+    for (std::size_t start = 0; owner->find('\n', start) != std::string::npos;) {
+      const std::size_t end = owner->find('\n', start);
+      table.appendHeldForm(owner, std::string_view(owner->data() + start, end - start));
+      table.append(Index{table.size()}, "copy " + std::to_string(start), {});
+      start = end + 1;
+    }
+  };
+  addLinesOf(owners[2]);
+  const ItemTable::Snapshot early = table.snapshot();
+  const std::size_t earlySize = table.size();
+  addLinesOf(owners[0]);
+  const ItemTable::Snapshot late = table.snapshot();
+  const std::size_t lateSize = table.size();
+  addLinesOf(owners[1]);
+  for (std::size_t position = 0; position < lateSize; ++position) {
+    const TodoItemRef expected = table.item(position);
+    if (position < earlySize) {
+      ASSERT_EQ(early.item(position), expected) << position;
+    }
+    ASSERT_EQ(late.item(position), expected) << position;
   }
 }
 
