@@ -66,6 +66,9 @@ class AnswerWriter {
     }
   }
 
+  /// Whether each answer goes out as soon as it ends.
+  bool lineBuffered() const noexcept { return lineBuffered_; }
+
   /// Ends the current answer with a line feed and writes out the buffer if
   /// it is due. Throws what the sink throws.
   void endAnswer();

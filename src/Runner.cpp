@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "DeferredAnswers.h"
 #include "FatalError.h"
 #include "IoErrorText.h"
 #include "ParseFailure.h"
+#include "PendingSearch.h"
 #include "ReadAhead.h"
 #include "TodoItemList.h"
 
@@ -96,33 +98,63 @@ void answerEachLine(MonadTaskary& store, std::int64_t count, LineReader& input,
   }
 }
 
+// Answers the lines of `batch`, each into `answers.current()`; a search,
+// when `later`, is found while the lines after it are answered.
+void answerBatch(MonadTaskary& store, const ReadAhead::Batch& batch, bool later,
+                 std::vector<std::string_view>& tagScratch, DeferredAnswers& answers) {
+  for (const ReadAhead::Line& line : batch.lines()) {
+    AnswerWriter& output = answers.current();
+    switch (line.kind()) {
+      case ReadAhead::Line::Kind::kAdd:
+        emitAdded(output, store.add(line.description(), batch.tags(line)));
+        break;
+      case ReadAhead::Line::Kind::kHeldAdd:
+        emitAdded(output,
+                  store.addHeld(batch.owner(), line.text(), line.description(), batch.tags(line)));
+        break;
+      case ReadAhead::Line::Kind::kDone:
+        emitBytestring(output, performQuery(store, QueryView(MakeDone{line.doneIndex()})));
+        break;
+      case ReadAhead::Line::Kind::kOther: {
+        const auto parsed = parseQueryView(line.text(), tagScratch);
+        if (const auto* error = std::get_if<TrivialError>(&parsed))
+          throw FatalError(parseFailureText(line.text(), *error));
+        const QueryView& query = std::get<QueryView>(parsed);
+        if (const Search* search = std::get_if<Search>(&query); search && later) {
+          // Ended with its line feed once found.
+          answers.defer(store.searchLater(search->params));
+          continue;
+        }
+        emitBytestring(output, performQuery(store, query));
+        break;
+      }
+    }
+    output.endAnswer();
+  }
+}
+
 // The lines as a thread reads them ahead; add and done queries come read,
 // and an add goes straight to the store, which may keep a line that stands
-// in the mapped input instead of copying it.
+// in the mapped input instead of copying it. Unless each answer is to show
+// at once, a search's answer is found while the lines after it are
+// answered.
 void answerReadAhead(MonadTaskary& store, ReadAhead& ahead, AnswerWriter& output) {
   std::vector<std::string_view> tagScratch;
-  while (std::optional<ReadAhead::Batch> batch = ahead.next()) {
-    for (const ReadAhead::Line& line : batch->lines()) {
-      switch (line.kind()) {
-        case ReadAhead::Line::Kind::kAdd:
-          emitAdded(output, store.add(line.description(), batch->tags(line)));
-          break;
-        case ReadAhead::Line::Kind::kHeldAdd:
-          emitAdded(output, store.addHeld(batch->owner(), line.text(), line.description(),
-                                          batch->tags(line)));
-          break;
-        case ReadAhead::Line::Kind::kDone:
-          emitBytestring(output, performQuery(store, QueryView(MakeDone{line.doneIndex()})));
-          break;
-        case ReadAhead::Line::Kind::kOther:
-          answerLine(store, line.text(), tagScratch, output);
-          break;
-      }
-      output.endAnswer();
+  DeferredAnswers answers(output);
+  const bool later = !output.lineBuffered();
+  try {
+    while (std::optional<ReadAhead::Batch> batch = ahead.next()) {
+      answerBatch(store, *batch, later, tagScratch, answers);
+      if (batch->end) std::rethrow_exception(batch->end);
+      ahead.recycle(std::move(*batch));
+      answers.emitReady();
     }
-    if (batch->end) std::rethrow_exception(batch->end);
-    ahead.recycle(std::move(*batch));
+  } catch (...) {
+    // The answers of the lines before the failure go out first.
+    answers.emitAll();
+    throw;
   }
+  answers.emitAll();
 }
 
 }  // namespace

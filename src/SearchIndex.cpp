@@ -5,6 +5,7 @@
 #include <atomic>
 #include <bit>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <limits>
 #include <mutex>
@@ -145,7 +146,8 @@ constexpr std::size_t kItemsKeptFor = std::size_t{1} << 14;
 }  // namespace
 
 // A thread that indexes rounds of new items in the background, one at a
-// time, each from a snapshot of the table taken when it started.
+// time, each from a snapshot of the table taken when it was asked for, and
+// runs the jobs that read the index once it holds the items they need.
 class SearchIndex::Follower {
  public:
   explicit Follower(SearchIndex& index) : index_(index), thread_([this] { serve(); }) {}
@@ -160,17 +162,18 @@ class SearchIndex::Follower {
     thread_.join();
   }
 
-  /// Whether a round runs; once it does not, what it indexed can be read.
+  /// Whether a round or job runs or waits; once none does, what they
+  /// indexed can be read.
   bool busy() const noexcept { return busy_.load(std::memory_order_acquire); }
 
-  /// Starts indexing the items of `table` below `end`; no round may run.
-  void start(std::shared_ptr<const ItemTable> table, std::size_t end) {
-    items_ = table->snapshot();
-    // Kept so that the items stay, whatever becomes of the store.
-    table_ = std::move(table);
-    end_ = end;
+  /// Asks for the items of `table` below `end` to be indexed, then for
+  /// `job`, if there is one, to run.
+  void push(std::shared_ptr<const ItemTable> table, std::size_t end, ReadingJob job) {
+    Task task{std::make_shared<const ItemTable::Snapshot>(table->snapshot()), std::move(table), end,
+              std::move(job)};
     {
       const std::lock_guard lock(mutex_);
+      tasks_.push_back(std::move(task));
       busy_.store(true, std::memory_order_release);
     }
     changed_.notify_all();
@@ -181,36 +184,76 @@ class SearchIndex::Follower {
   }
 
  private:
+  struct Task {
+    // Kept with its table, so that the items stay, whatever becomes of
+    // the store.
+    std::shared_ptr<const ItemTable::Snapshot> items;
+    std::shared_ptr<const ItemTable> table;
+    std::size_t end = 0;
+    ReadingJob job;
+  };
+
   void serve() noexcept {
     for (;;) {
       awaitSpinning(mutex_, changed_, kFollowerSpins,
                     [this] { return busy() || stopping_.load(); });
-      // An index stops its follower only once no round runs.
+      // An index stops its follower only once nothing runs or waits.
       if (stopping_.load()) return;
-      try {
-        index_.catchUpTo(items_, end_);
-      } catch (const std::exception&) {
-        // What the round left undone, the next catch-up does.
-      }
-      items_ = {};
-      table_.reset();
+      // Everything asked for so far, in one catch-up as far as the last
+      // asks: that costs less than one for each.
+      std::deque<Task> tasks;
       {
         const std::lock_guard lock(mutex_);
-        busy_.store(false, std::memory_order_release);
+        tasks.swap(tasks_);
+      }
+      std::exception_ptr failure;
+      try {
+        index_.catchUpTo(*tasks.back().items, tasks.back().end);
+      } catch (const std::exception&) {
+        // What a round left undone, the next catch-up indexes; a job that
+        // needs the items learns why they are missing.
+        failure = std::current_exception();
+      }
+      runJobs(tasks, failure);
+      tasks.clear();
+      {
+        const std::lock_guard lock(mutex_);
+        if (tasks_.empty()) busy_.store(false, std::memory_order_release);
       }
       changed_.notify_all();
+    }
+  }
+
+  // Runs the jobs of `tasks`, which only read the index, at once on the
+  // index's threads when there are several.
+  void runJobs(std::deque<Task>& tasks, const std::exception_ptr& failure) noexcept {
+    std::vector<Task*> jobs;
+    for (Task& task : tasks)
+      if (task.job) jobs.push_back(&task);
+    auto runJob = [&](Task& task) noexcept {
+      task.job(*task.items, index_.indexed_ >= task.end ? nullptr : failure);
+    };
+    if (jobs.size() == 1 || !index_.workers_) {
+      for (Task* task : jobs) runJob(*task);
+      return;
+    }
+    const std::size_t parts = usefulParts(std::min(kShards, jobs.size()));
+    try {
+      index_.workers_->run(parts, [&](std::size_t part) {
+        for (std::size_t job = part; job < jobs.size(); job += parts) runJob(*jobs[job]);
+      });
+    } catch (const std::exception&) {
+      // Jobs report their own failures; run cannot fail otherwise.
     }
   }
 
   SearchIndex& index_;
   std::mutex mutex_;
   std::condition_variable changed_;
+  // Set while tasks_ holds a task or one runs.
   std::atomic<bool> busy_{false};
   std::atomic<bool> stopping_{false};
-  // The round: read by the thread only while busy_ is set.
-  std::shared_ptr<const ItemTable> table_;
-  ItemTable::Snapshot items_;
-  std::size_t end_ = 0;
+  std::deque<Task> tasks_;
   // Last, so that it starts once the rest is ready.
   std::thread thread_;
 };
@@ -251,11 +294,17 @@ void SearchIndex::follow(const std::shared_ptr<const ItemTable>& table) {
   if (end < indexed_ + kItemsPerFollow) return;
   try {
     if (!follower_) follower_ = std::make_unique<Follower>(*this);
-    follower_->start(table, end);
+    follower_->push(table, end, {});
   } catch (const std::exception&) {
     // With no thread, or no memory for a snapshot, the next catch-up
     // indexes the items itself.
   }
+}
+
+void SearchIndex::later(std::shared_ptr<const ItemTable> table, std::size_t end, ReadingJob job) {
+  searched_ = true;
+  if (!follower_) follower_ = std::make_unique<Follower>(*this);
+  follower_->push(std::move(table), end, std::move(job));
 }
 
 void SearchIndex::catchUp(const ItemTable& table, std::size_t end) {

@@ -21,13 +21,18 @@
 //
 // Once searched, an index may also follow its table as items are added:
 // a thread of its own indexes the new items in the background, a round at
-// a time, so that the next search finds less left to index.
+// a time, so that the next search finds less left to index. That thread
+// also runs jobs that read the index once it holds the items that they
+// need, such as searches answered while the store goes on, several at once
+// on the index's threads.
 
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -99,6 +104,20 @@ class SearchIndex : private detail::SearchIndexData {
   /// items being indexed in the background first.
   void catchUp(const ItemTable& table, std::size_t end);
   void catchUp(const ItemTable& table) { catchUp(table, table.size()); }
+
+  /// A job that reads the index once it holds the items that the job
+  /// needs, given those items, or what kept them from being indexed. It
+  /// must not throw.
+  using ReadingJob =
+      std::function<void(const ItemTable::Snapshot& items, std::exception_ptr failure)>;
+
+  /// Indexes the items of `table` below `end` in the background, after
+  /// what was asked for before, then runs `job` on a thread of the index's
+  /// own, with the table as it is now: the index then holds at least those
+  /// items, and perhaps later ones, and changes only once the job returns.
+  /// Jobs may run at once, on several threads. Throws what starting the
+  /// thread or copying the table's lists throws, and then runs no job.
+  void later(std::shared_ptr<const ItemTable> table, std::size_t end, ReadingJob job);
 
   /// Starts indexing the items of `table` that are not indexed yet in the
   /// background, if enough of them wait and none are being indexed: a

@@ -53,19 +53,26 @@ TermMatch matchTerm(const SearchIndex& index, const Term& term) {
   return match;
 }
 
-// Marks every position that the matched words hold.
+// Marks every position below `items` that the matched words hold: the
+// index may hold items added after those searched.
 PositionSet holdersOf(const TermMatch& match, std::size_t items) {
   PositionSet holders(items);
-  for (const Postings* postings : match.postings)
-    postings->forEach([&holders](std::size_t position) { holders.insert(position); });
+  for (const Postings* postings : match.postings) {
+    postings->forEach([&holders, items](std::size_t position) {
+      if (position < items) holders.insert(position);
+    });
+  }
   return holders;
 }
 
-// The positions that the matched words hold, ascending, each once.
+// The positions below `items` that the matched words hold, ascending, each
+// once.
 std::vector<std::size_t> positionsOf(const TermMatch& match, std::size_t items) {
   std::vector<std::size_t> positions;
   positions.reserve(match.positions);
-  auto keep = [&positions](std::size_t position) { positions.push_back(position); };
+  auto keep = [&positions, items](std::size_t position) {
+    if (position < items) positions.push_back(position);
+  };
   if (match.postings.size() == 1) {
     match.postings.front()->forEach(keep);
   } else if (match.positions * 16 < items) {
@@ -82,12 +89,14 @@ std::vector<std::size_t> positionsOf(const TermMatch& match, std::size_t items) 
 // positions of a term's words.
 constexpr std::size_t kCandidateCheckCost = 32;
 
-// The items that hold, for every term, a word of which the term is a
-// subsequence, ascending. Starts from the term whose words hold the fewest
-// positions; each further term either marks its positions, or, when the
-// candidates left are few, is checked against each candidate's own words.
-std::vector<std::size_t> itemsMatchingWords(const SearchIndex& index, const ItemTable& table,
-                                            const std::vector<Term>& terms) {
+// The items below `items` that hold, for every term, a word of which the
+// term is a subsequence, ascending. Starts from the term whose words hold
+// the fewest positions; each further term either marks its positions, or,
+// when the candidates left are few, is checked against each candidate's
+// own words, read from `table`.
+template <class Table>
+std::vector<std::size_t> itemsMatchingWords(const SearchIndex& index, const Table& table,
+                                            std::size_t items, const std::vector<Term>& terms) {
   std::vector<std::pair<TermMatch, const Term*>> matches;
   matches.reserve(terms.size());
   for (const Term& term : terms) {
@@ -96,7 +105,6 @@ std::vector<std::size_t> itemsMatchingWords(const SearchIndex& index, const Item
   }
   std::ranges::sort(matches, {}, [](const auto& match) { return match.first.positions; });
 
-  const std::size_t items = table.size();
   std::vector<std::size_t> candidates = positionsOf(matches.front().first, items);
   for (std::size_t t = 1; t < matches.size() && !candidates.empty(); ++t) {
     const TermMatch& match = matches[t].first;
@@ -208,38 +216,97 @@ void done(Taskary& store, Index index) {
   store.done_.insert(static_cast<std::size_t>(index.getIndex()));
 }
 
-TodoItemList search(const Taskary& store, const SearchParams& params) {
-  std::vector<std::size_t> found;
-  const std::size_t itemCount = store.itemCount();
-  if (itemCount == 0) return TodoItemList(store.items_, std::move(found));
+namespace {
 
-  const std::vector<Term> words = termsOf(
-      params.spWords, [](const SearchWord& w) -> std::string_view { return w.getSearchWord(); });
-  const std::vector<Term> tags =
-      termsOf(params.spTags, [](const Tag& t) -> std::string_view { return t.getTag(); });
-  const std::uint64_t allTags = unionMask(tags);
-  // A search without terms lists every item not done: no index needed.
-  if (words.empty() && tags.empty())
-    return TodoItemList(store.items_, MissingPositions(store.done_, itemCount));
-  const ItemTable& items = *store.items_;
-  SearchIndex& index = store.index_;
-  index.catchUp(items);
+// A search's terms with their masks, which view the bytes of the terms
+// that it holds, so that it can outlive the query.
+class SearchTerms {
+ public:
+  explicit SearchTerms(SearchParams params)
+      : params_(std::move(params)),
+        words_(termsOf(params_.spWords,
+                       [](const SearchWord& w) -> std::string_view { return w.getSearchWord(); })),
+        tags_(termsOf(params_.spTags, [](const Tag& t) -> std::string_view { return t.getTag(); })),
+        allTags_(unionMask(tags_)) {}
+  SearchTerms(const SearchTerms&) = delete;
+  SearchTerms& operator=(const SearchTerms&) = delete;
 
-  auto consider = [&](std::size_t position) {
-    if (store.isDone(position)) return;
-    if (!tags.empty() && (!covers(index.tagMask(position), allTags) ||
-                          !tagsMatch(tags, items.item(position).tiTags)))
-      return;
-    found.push_back(position);
-  };
-  if (words.empty()) {
-    found.reserve(itemCount);
-    for (std::size_t position = itemCount; position-- > 0;) consider(position);
-  } else {
-    const std::vector<std::size_t> candidates = itemsMatchingWords(index, items, words);
-    std::for_each(candidates.rbegin(), candidates.rend(), consider);
+  bool empty() const noexcept { return words_.empty() && tags_.empty(); }
+
+  // The positions below `items` of the items not done whose words and tags
+  // match, newest first, from an index that holds at least those items and
+  // the items themselves in `table`.
+  template <class Table, class IsDone>
+  std::vector<std::size_t> find(const SearchIndex& index, const Table& table, std::size_t items,
+                                IsDone isDone) const {
+    std::vector<std::size_t> found;
+    auto consider = [&](std::size_t position) {
+      if (isDone(position)) return;
+      if (!tags_.empty() && (!covers(index.tagMask(position), allTags_) ||
+                             !tagsMatch(tags_, table.item(position).tiTags)))
+        return;
+      found.push_back(position);
+    };
+    if (words_.empty()) {
+      found.reserve(items);
+      for (std::size_t position = items; position-- > 0;) consider(position);
+    } else {
+      const std::vector<std::size_t> candidates = itemsMatchingWords(index, table, items, words_);
+      std::for_each(candidates.rbegin(), candidates.rend(), consider);
+    }
+    return found;
   }
-  return TodoItemList(store.items_, std::move(found));
+
+ private:
+  SearchParams params_;
+  std::vector<Term> words_;
+  std::vector<Term> tags_;
+  std::uint64_t allTags_;
+};
+
+}  // namespace
+
+TodoItemList search(const Taskary& store, const SearchParams& params) {
+  const std::size_t itemCount = store.itemCount();
+  if (itemCount == 0) return TodoItemList(store.items_, std::vector<std::size_t>());
+  const SearchTerms terms(params);
+  // A search without terms lists every item not done: no index needed.
+  if (terms.empty()) return TodoItemList(store.items_, MissingPositions(store.done_, itemCount));
+  store.index_.catchUp(*store.items_);
+  return TodoItemList(
+      store.items_, terms.find(store.index_, *store.items_, itemCount,
+                               [&store](std::size_t position) { return store.isDone(position); }));
+}
+
+PendingSearch searchLater(const Taskary& store, const SearchParams& params) {
+  const std::size_t itemCount = store.itemCount();
+  auto terms = std::make_shared<const SearchTerms>(params);
+  if (itemCount == 0 || terms->empty()) return PendingSearch::found(search(store, params));
+  // The marks as they stand now: the store goes on meanwhile, and the
+  // index may hold later items by the time the job reads it.
+  auto done = std::make_shared<const PositionSet>(store.done_);
+  PendingSearch pending;
+  std::shared_ptr<const ItemTable> table = store.items_;
+  const SearchIndex& index = store.index_;
+  try {
+    store.index_.later(
+        table, itemCount,
+        [=, &index](const ItemTable::Snapshot& items, std::exception_ptr failure) mutable {
+          if (failure) return pending.fail(failure);
+          try {
+            pending.fulfil(TodoItemList(
+                table, terms->find(index, items, itemCount, [&done](std::size_t position) {
+                  return done->contains(position);
+                })));
+          } catch (...) {
+            pending.fail(std::current_exception());
+          }
+        });
+  } catch (const std::exception&) {
+    // With no thread to find it on, it is found here.
+    return PendingSearch::found(search(store, params));
+  }
+  return pending;
 }
 
 bool subseq(std::string_view term, std::string_view text) noexcept {
@@ -276,6 +343,10 @@ void TaskaryM::done(Index index) {
 
 TodoItemList TaskaryM::search(const SearchParams& params) {
   return taskary::search(store_, params);
+}
+
+PendingSearch TaskaryM::searchLater(const SearchParams& params) {
+  return taskary::searchLater(store_, params);
 }
 
 void TaskaryM::fail(const std::string& message) const {

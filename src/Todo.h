@@ -23,6 +23,7 @@
 #include "ByteClass.h"
 #include "FatalError.h"
 #include "ItemTable.h"
+#include "PendingSearch.h"
 #include "PositionSet.h"
 #include "SearchIndex.h"
 #include "TodoItemList.h"
@@ -56,6 +57,7 @@ class Taskary {
                        std::string_view line);
   friend void done(Taskary& store, Index index);
   friend TodoItemList search(const Taskary& store, const SearchParams& params);
+  friend PendingSearch searchLater(const Taskary& store, const SearchParams& params);
 
   std::size_t itemCount() const noexcept { return items_ ? items_->size() : 0; }
   bool isDone(std::size_t position) const noexcept { return done_.contains(position); }
@@ -100,6 +102,11 @@ void done(Taskary& store, Index index);
 /// store's index has not taken in the background meanwhile.
 TodoItemList search(const Taskary& store, const SearchParams& params);
 
+/// The answer that search() would give now, found on a thread of the
+/// store's index while the store goes on with later operations; at once
+/// when it needs no index.
+PendingSearch searchLater(const Taskary& store, const SearchParams& params);
+
 /// Whether the bytes of `term`, folded by lowerByte, occur in the folded
 /// `text` in the same order, not necessarily next to each other.
 bool subseq(std::string_view term, std::string_view text) noexcept;
@@ -138,6 +145,7 @@ class TaskaryM final : public MonadTaskary {
                 std::string_view description, std::span<const std::string_view> tags) override;
   void done(Index index) override;
   TodoItemList search(const SearchParams& params) override;
+  PendingSearch searchLater(const SearchParams& params) override;
 
   /// The whole store as it stands.
   const Taskary& get() const noexcept { return store_; }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Decimal.h"
+#include "PendingSearch.h"
 #include "TextForm.h"
 
 namespace taskary {
@@ -57,6 +58,10 @@ void appendTextForm(std::string& out, const TodoItem& item, int precedence) {
       .field("tiDescription", item.tiDescription)
       .field("tiTags", item.tiTags)
       .end();
+}
+
+PendingSearch MonadTaskary::searchLater(const SearchParams& params) {
+  return PendingSearch::found(search(params));
 }
 
 }  // namespace taskary

@@ -104,6 +104,7 @@ struct TodoItem {
 };
 
 class TodoItemList;
+class PendingSearch;
 
 /// The store interface: the three operations a query can ask for, in this
 /// order. Each call acts on the store as the previous call left it; none of
@@ -130,6 +131,10 @@ class MonadTaskary {
   virtual void done(Index index) = 0;
   /// The items that match, newest first.
   virtual TodoItemList search(const SearchParams& params) = 0;
+  /// The same answer, which a store may find on another thread while the
+  /// caller goes on with later calls; the answer is that of the store as
+  /// this call found it. This one finds it at once.
+  virtual PendingSearch searchLater(const SearchParams& params);
 
  protected:
   MonadTaskary() = default;

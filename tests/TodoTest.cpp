@@ -423,5 +423,43 @@ TEST(Store, SearchesAfterRunsOfAddsOfEveryLengthAgreeWithTheRulesAppliedLiterall
   }
 }
 
+// Searches answered later, while the store goes on: each answer is that of
+// the store when the search was asked, though by the time it is found the
+// index may hold later items, some of which match, and later marks.
+TEST(Store, SearchesAnsweredLaterShowTheStoreAsItWasWhenAsked) {
+  Numbers numbers{31};
+  const std::string pieces[] = {"ab", "cab", "Abc", "bca", "dd", "a1", "cabbage"};
+  struct Asked {
+    SearchParams query;
+    PendingSearch answer;
+    std::vector<std::uint64_t> expected;
+  };
+  std::vector<Asked> asked;
+  Taskary store;
+  const int runs[] = {1, 2000, 3, 1, 50, 1200, 7, 1, 1, 600, 2};
+  for (const int run : runs) {
+    for (int i = 0; i < run; ++i) {
+      std::string description;
+      for (std::uint64_t n = 1 + numbers.next() % 4; n > 0; --n)
+        description += pieces[numbers.next() % 7] + " ";
+      const std::string tag = pieces[numbers.next() % 7];
+      const std::vector<std::string_view> tags = {tag};
+      add(store, description, numbers.next() % 2 ? std::span(tags) : std::span<std::string_view>());
+      if (numbers.next() % 6 == 0)
+        done(store, Index{numbers.next() % (store.tyTodos().size() + 1)});
+    }
+    for (int kind = 0; kind < 4; ++kind) {
+      SearchParams query;
+      if (kind % 2 == 0) query.spWords.emplace_back(pieces[numbers.next() % 7]);
+      if (kind != 0) query.spTags.emplace_back(pieces[numbers.next() % 7].substr(0, 1));
+      std::vector<std::uint64_t> expected =
+          referenceSearch(store.tyTodos().toVector(), store.tyDone(), query);
+      asked.push_back(Asked{query, searchLater(store, query), std::move(expected)});
+    }
+  }
+  for (Asked& search : asked)
+    EXPECT_EQ(indexes(search.answer.take()), search.expected) << textForm(search.query);
+}
+
 }  // namespace
 }  // namespace taskary

@@ -1,0 +1,49 @@
+#include "DeferredAnswers.h"
+
+#include <utility>
+
+#include "QueryResult.h"
+
+namespace taskary {
+
+namespace {
+
+// Searches waited for at once, at most; the answers held after them take
+// memory, and a search waited for costs little once the index keeps up.
+constexpr std::size_t kMostWaitedFor = 64;
+// The most bytes held after the last search before the loop waits for it.
+constexpr std::size_t kMostHeldBytes = std::size_t{64} << 20;
+// Answers held are gathered in blocks this large.
+constexpr std::size_t kHeldBlockSize = std::size_t{1} << 16;
+
+}  // namespace
+
+void DeferredAnswers::defer(PendingSearch search) {
+  if (held_.size() >= kMostWaitedFor) emitOldest();
+  Held held{std::move(search), std::make_unique<StringSink>(), nullptr};
+  held.after = std::make_unique<AnswerWriter>(*held.sink, false, kHeldBlockSize);
+  held_.push_back(std::move(held));
+  current_ = held_.back().after.get();
+}
+
+void DeferredAnswers::emitReady() {
+  while (!held_.empty() &&
+         (held_.front().search.ready() || held_.back().sink->written().size() > kMostHeldBytes))
+    emitOldest();
+}
+
+void DeferredAnswers::emitAll() {
+  while (!held_.empty()) emitOldest();
+}
+
+void DeferredAnswers::emitOldest() {
+  Held held = std::move(held_.front());
+  held_.pop_front();
+  if (held_.empty()) current_ = &output_;
+  emitBytestring(output_, QueryResult(Found{held.search.take()}));
+  output_.endAnswer();
+  held.after->flush();
+  output_.append(held.sink->written());
+}
+
+}  // namespace taskary

@@ -1,0 +1,55 @@
+// Answers held back behind searches that other threads are still finding,
+// so that the query loop can go on with the lines after a search while its
+// answer is found, and the output still keeps the order of the lines.
+
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+
+#include "AnswerWriter.h"
+#include "MemoryStream.h"
+#include "PendingSearch.h"
+
+namespace taskary {
+
+class DeferredAnswers {
+ public:
+  explicit DeferredAnswers(AnswerWriter& output) noexcept : output_(output), current_(&output) {}
+  DeferredAnswers(const DeferredAnswers&) = delete;
+  DeferredAnswers& operator=(const DeferredAnswers&) = delete;
+
+  /// Where the next answer goes: the output while no search is waited for,
+  /// otherwise the answers held after the last search.
+  AnswerWriter& current() noexcept { return *current_; }
+
+  /// The next answer is that of `search`, ended with a line feed; the
+  /// answers after it are held until it is found. Waits for the oldest
+  /// search first when many are waited for.
+  void defer(PendingSearch search);
+
+  /// Writes out, in order, the answers that wait for nothing, and waits for
+  /// searches when the answers held grow large. Throws what the output or
+  /// a search throws.
+  void emitReady();
+
+  /// Waits for every search and writes out every answer, in order.
+  void emitAll();
+
+ private:
+  struct Held {
+    PendingSearch search;
+    std::unique_ptr<StringSink> sink;
+    std::unique_ptr<AnswerWriter> after;
+  };
+
+  // Writes out the oldest search's answer and those held after it.
+  void emitOldest();
+
+  AnswerWriter& output_;
+  AnswerWriter* current_;
+  std::deque<Held> held_;
+};
+
+}  // namespace taskary

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "DeferredAnswers.h"
+#include "Todo.h"
+
+namespace taskary {
+namespace {
+
+// A store of two items, and the list of both, newest first.
+struct TwoItems {
+  TwoItems() {
+    add(store, "one", {});
+    add(store, "two", {});
+  }
+  TodoItemList both() const { return search(store, SearchParams{}); }
+
+  Taskary store;
+};
+
+void answer(AnswerWriter& output, std::string_view bytes) {
+  output.append(bytes);
+  output.endAnswer();
+}
+
+// The answers after a search wait for it, and then go out after its own.
+TEST(DeferredAnswers, HoldAnswersBackUntilTheSearchBeforeThemIsFound) {
+  const TwoItems items;
+  StringSink sink;
+  AnswerWriter output(sink, false);
+  DeferredAnswers answers(output);
+  answer(answers.current(), "0");
+  PendingSearch first;
+  answers.defer(first);
+  answer(answers.current(), "1");
+  answers.defer(PendingSearch::found(TodoItemList()));
+  answer(answers.current(), "2");
+  answers.emitReady();
+  output.flush();
+  EXPECT_EQ(sink.written(), "0\n");
+
+  first.fulfil(items.both());
+  answers.emitReady();
+  output.flush();
+  EXPECT_EQ(sink.written(), "0\n2 item(s) found\n1 \"two\"\n0 \"one\"\n1\n0 item(s) found\n2\n");
+  // Nothing is held any more: answers go straight to the output.
+  EXPECT_EQ(&answers.current(), &output);
+}
+
+TEST(DeferredAnswers, WriteEverythingOnceTheSearchesAreFoundElsewhere) {
+  const TwoItems items;
+  StringSink sink;
+  AnswerWriter output(sink, false);
+  DeferredAnswers answers(output);
+  PendingSearch pending;
+  answers.defer(pending);
+  answer(answers.current(), "after");
+  std::thread finder([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pending.fulfil(items.both());
+  });
+  answers.emitAll();
+  finder.join();
+  output.flush();
+  EXPECT_EQ(sink.written(), "2 item(s) found\n1 \"two\"\n0 \"one\"\nafter\n");
+}
+
+// A search that failed throws its failure where its answer would go; the
+// answers before it are out.
+TEST(DeferredAnswers, ThrowWhatASearchFailedWith) {
+  StringSink sink;
+  AnswerWriter output(sink, false);
+  DeferredAnswers answers(output);
+  answer(answers.current(), "before");
+  PendingSearch pending;
+  answers.defer(pending);
+  answer(answers.current(), "after");
+  pending.fail(std::make_exception_ptr(std::runtime_error("no memory")));
+  EXPECT_THROW(answers.emitAll(), std::runtime_error);
+  output.flush();
+  EXPECT_EQ(sink.written(), "before\n");
+}
+
+// More searches than are ever waited for at once, found on another thread
+// while they are asked for: their answers keep the order of the lines.
+TEST(DeferredAnswers, KeepTheOrderOfManySearchesFoundMeanwhile) {
+  StringSink sink;
+  AnswerWriter output(sink, false);
+  DeferredAnswers answers(output);
+  std::vector<PendingSearch> pending(100);
+  std::thread finder([&] {
+    for (PendingSearch& search : pending) search.fulfil(TodoItemList());
+  });
+  std::string expected;
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    answers.defer(pending[i]);
+    answer(answers.current(), std::to_string(i));
+    expected += "0 item(s) found\n" + std::to_string(i) + "\n";
+  }
+  answers.emitAll();
+  finder.join();
+  output.flush();
+  EXPECT_EQ(sink.written(), expected);
+}
+
+}  // namespace
+}  // namespace taskary
