@@ -20,15 +20,15 @@ constexpr std::size_t kHeldBlockSize = std::size_t{1} << 16;
 
 void DeferredAnswers::defer(PendingSearch search) {
   if (held_.size() >= kMostWaitedFor) emitOldest();
-  Held held{std::move(search), std::make_unique<StringSink>(), nullptr};
-  held.after = std::make_unique<AnswerWriter>(*held.sink, false, kHeldBlockSize);
+  Held held{std::move(search), std::make_unique<HeldBytes>(), nullptr};
+  held.after = std::make_unique<AnswerWriter>(*held.bytes, false, kHeldBlockSize);
   held_.push_back(std::move(held));
   current_ = held_.back().after.get();
 }
 
 void DeferredAnswers::emitReady() {
   while (!held_.empty() &&
-         (held_.front().search.ready() || held_.back().sink->written().size() > kMostHeldBytes))
+         (held_.front().search.ready() || held_.back().bytes->size() > kMostHeldBytes))
     emitOldest();
 }
 
@@ -43,7 +43,7 @@ void DeferredAnswers::emitOldest() {
   emitBytestring(output_, QueryResult(Found{held.search.take()}));
   output_.endAnswer();
   held.after->flush();
-  output_.append(held.sink->written());
+  for (const std::string& block : held.bytes->blocks()) output_.append(block);
 }
 
 }  // namespace taskary

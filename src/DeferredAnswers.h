@@ -7,9 +7,12 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "AnswerWriter.h"
-#include "MemoryStream.h"
+#include "ByteStream.h"
 #include "PendingSearch.h"
 
 namespace taskary {
@@ -38,9 +41,25 @@ class DeferredAnswers {
   void emitAll();
 
  private:
+  // The bytes of the answers held after one search, in the blocks that
+  // its writer wrote out, each copied once in and once out.
+  class HeldBytes final : public ByteSink {
+   public:
+    void write(std::string_view bytes) override {
+      blocks_.emplace_back(bytes);
+      size_ += bytes.size();
+    }
+    std::size_t size() const noexcept { return size_; }
+    const std::vector<std::string>& blocks() const noexcept { return blocks_; }
+
+   private:
+    std::vector<std::string> blocks_;
+    std::size_t size_ = 0;
+  };
+
   struct Held {
     PendingSearch search;
-    std::unique_ptr<StringSink> sink;
+    std::unique_ptr<HeldBytes> bytes;
     std::unique_ptr<AnswerWriter> after;
   };
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "DeferredAnswers.h"
+#include "MemoryStream.h"
 #include "Todo.h"
 
 namespace taskary {
