@@ -250,6 +250,37 @@ TEST(Application, LongListingsReadAsTheirItemsOneByOne) {
   }
 }
 
+// Searches among many adds and dones, each answered from the items and
+// marks before it, and a line that fails near the end: a file, whose
+// searches are answered while the lines after them are read, answers as a
+// pipe, read a line at a time, does.
+TEST(Application, SearchesAmongManyAddsAnswerAlikeFromAPipeOrAFile) {
+  const std::string words[] = {"milk", "Mail", "lime", "smile", "aim", "mimic"};
+  std::string lines;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < 30000; ++i, ++count) {
+    if (i % 101 == 0) {
+      lines += "search " + words[i % 6].substr(0, 2 + i % 3) + (i % 4 ? "" : " #T") + "\n";
+    } else if (i % 7 == 0) {
+      lines += "done " + std::to_string(i / 2 + i % 5) + "\n";
+    } else {
+      lines += "add \"" + words[i % 6] + " " + words[(i / 6) % 6] + " " + std::to_string(i) + "\"" +
+               (i % 3 ? "" : " #tag") + "\n";
+    }
+  }
+  for (const std::string& ending : {std::string(), std::string("add milk\n")}) {
+    const std::string input =
+        std::to_string(count + (ending.empty() ? 0 : 1)) + "\n" + lines + ending;
+    const RunResult piped = run(RunOptions{.input = input, .standardInput = Stream::kPipe});
+    const RunResult fromFile = run(RunOptions{.input = input, .standardInput = Stream::kFile});
+    EXPECT_EQ(piped.exitCode, ending.empty() ? 0 : 1);
+    EXPECT_EQ(fromFile.exitCode, piped.exitCode);
+    EXPECT_EQ(fromFile.err, piped.err);
+    EXPECT_EQ(fromFile.out.size(), piped.out.size());
+    EXPECT_TRUE(fromFile.out == piped.out);
+  }
+}
+
 TEST(Application, ProgramNameIsTheLastPathComponent) {
   struct NameCase {
     std::string invokedAs, prefix;
