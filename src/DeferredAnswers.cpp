@@ -19,6 +19,9 @@ constexpr std::size_t kHeldBlockSize = std::size_t{1} << 16;
 }  // namespace
 
 void DeferredAnswers::defer(PendingSearch search) {
+  // An answer found already, with none before it to wait for, goes out as
+  // it is.
+  if (held_.empty() && search.ready()) return emitFound(search.take());
   if (held_.size() >= kMostWaitedFor) emitOldest();
   Held held{std::move(search), std::make_unique<HeldBytes>(), nullptr};
   held.after = std::make_unique<AnswerWriter>(*held.bytes, false, kHeldBlockSize);
@@ -36,12 +39,16 @@ void DeferredAnswers::emitAll() {
   while (!held_.empty()) emitOldest();
 }
 
+void DeferredAnswers::emitFound(TodoItemList items) {
+  emitBytestring(output_, QueryResult(Found{std::move(items)}));
+  output_.endAnswer();
+}
+
 void DeferredAnswers::emitOldest() {
   Held held = std::move(held_.front());
   held_.pop_front();
   if (held_.empty()) current_ = &output_;
-  emitBytestring(output_, QueryResult(Found{held.search.take()}));
-  output_.endAnswer();
+  emitFound(held.search.take());
   held.after->flush();
   for (const std::string& block : held.bytes->blocks()) output_.append(block);
 }

@@ -63,6 +63,8 @@ class DeferredAnswers {
     std::unique_ptr<AnswerWriter> after;
   };
 
+  // Writes out a search's answer and its line feed.
+  void emitFound(TodoItemList items);
   // Writes out the oldest search's answer and those held after it.
   void emitOldest();
 

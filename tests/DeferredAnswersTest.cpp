@@ -35,6 +35,9 @@ TEST(DeferredAnswers, HoldAnswersBackUntilTheSearchBeforeThemIsFound) {
   AnswerWriter output(sink, false);
   DeferredAnswers answers(output);
   answer(answers.current(), "0");
+  // Found already, and with nothing before it to wait for.
+  answers.defer(PendingSearch::found(TodoItemList()));
+  EXPECT_EQ(&answers.current(), &output);
   PendingSearch first;
   answers.defer(first);
   answer(answers.current(), "1");
@@ -42,12 +45,13 @@ TEST(DeferredAnswers, HoldAnswersBackUntilTheSearchBeforeThemIsFound) {
   answer(answers.current(), "2");
   answers.emitReady();
   output.flush();
-  EXPECT_EQ(sink.written(), "0\n");
+  EXPECT_EQ(sink.written(), "0\n0 item(s) found\n");
 
   first.fulfil(items.both());
   answers.emitReady();
   output.flush();
-  EXPECT_EQ(sink.written(), "0\n2 item(s) found\n1 \"two\"\n0 \"one\"\n1\n0 item(s) found\n2\n");
+  EXPECT_EQ(sink.written(),
+            "0\n0 item(s) found\n2 item(s) found\n1 \"two\"\n0 \"one\"\n1\n0 item(s) found\n2\n");
   // Nothing is held any more: answers go straight to the output.
   EXPECT_EQ(&answers.current(), &output);
 }
