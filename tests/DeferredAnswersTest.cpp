@@ -23,6 +23,19 @@ struct TwoItems {
   Taskary store;
 };
 
+// Answers deferred on the way to an output in memory.
+struct Deferring {
+  StringSink sink;
+  AnswerWriter output{sink, false};
+  DeferredAnswers answers{output};
+
+  // What went out, once the output is flushed.
+  const std::string& written() {
+    output.flush();
+    return sink.written();
+  }
+};
+
 void answer(AnswerWriter& output, std::string_view bytes) {
   output.append(bytes);
   output.endAnswer();
@@ -31,36 +44,32 @@ void answer(AnswerWriter& output, std::string_view bytes) {
 // The answers after a search wait for it, and then go out after its own.
 TEST(DeferredAnswers, HoldAnswersBackUntilTheSearchBeforeThemIsFound) {
   const TwoItems items;
-  StringSink sink;
-  AnswerWriter output(sink, false);
-  DeferredAnswers answers(output);
+  Deferring deferring;
+  DeferredAnswers& answers = deferring.answers;
   answer(answers.current(), "0");
   // Found already, and with nothing before it to wait for.
   answers.defer(PendingSearch::found(TodoItemList()));
-  EXPECT_EQ(&answers.current(), &output);
+  EXPECT_EQ(&answers.current(), &deferring.output);
   PendingSearch first;
   answers.defer(first);
   answer(answers.current(), "1");
   answers.defer(PendingSearch::found(TodoItemList()));
   answer(answers.current(), "2");
   answers.emitReady();
-  output.flush();
-  EXPECT_EQ(sink.written(), "0\n0 item(s) found\n");
+  EXPECT_EQ(deferring.written(), "0\n0 item(s) found\n");
 
   first.fulfil(items.both());
   answers.emitReady();
-  output.flush();
-  EXPECT_EQ(sink.written(),
+  EXPECT_EQ(deferring.written(),
             "0\n0 item(s) found\n2 item(s) found\n1 \"two\"\n0 \"one\"\n1\n0 item(s) found\n2\n");
   // Nothing is held any more: answers go straight to the output.
-  EXPECT_EQ(&answers.current(), &output);
+  EXPECT_EQ(&answers.current(), &deferring.output);
 }
 
 TEST(DeferredAnswers, WriteEverythingOnceTheSearchesAreFoundElsewhere) {
   const TwoItems items;
-  StringSink sink;
-  AnswerWriter output(sink, false);
-  DeferredAnswers answers(output);
+  Deferring deferring;
+  DeferredAnswers& answers = deferring.answers;
   PendingSearch pending;
   answers.defer(pending);
   answer(answers.current(), "after");
@@ -70,32 +79,28 @@ TEST(DeferredAnswers, WriteEverythingOnceTheSearchesAreFoundElsewhere) {
   });
   answers.emitAll();
   finder.join();
-  output.flush();
-  EXPECT_EQ(sink.written(), "2 item(s) found\n1 \"two\"\n0 \"one\"\nafter\n");
+  EXPECT_EQ(deferring.written(), "2 item(s) found\n1 \"two\"\n0 \"one\"\nafter\n");
 }
 
 // A search that failed throws its failure where its answer would go; the
 // answers before it are out.
 TEST(DeferredAnswers, ThrowWhatASearchFailedWith) {
-  StringSink sink;
-  AnswerWriter output(sink, false);
-  DeferredAnswers answers(output);
+  Deferring deferring;
+  DeferredAnswers& answers = deferring.answers;
   answer(answers.current(), "before");
   PendingSearch pending;
   answers.defer(pending);
   answer(answers.current(), "after");
   pending.fail(std::make_exception_ptr(std::runtime_error("no memory")));
   EXPECT_THROW(answers.emitAll(), std::runtime_error);
-  output.flush();
-  EXPECT_EQ(sink.written(), "before\n");
+  EXPECT_EQ(deferring.written(), "before\n");
 }
 
 // More searches than are ever waited for at once, found on another thread
 // while they are asked for: their answers keep the order of the lines.
 TEST(DeferredAnswers, KeepTheOrderOfManySearchesFoundMeanwhile) {
-  StringSink sink;
-  AnswerWriter output(sink, false);
-  DeferredAnswers answers(output);
+  Deferring deferring;
+  DeferredAnswers& answers = deferring.answers;
   std::vector<PendingSearch> pending(100);
   std::thread finder([&] {
     for (PendingSearch& search : pending) search.fulfil(TodoItemList());
@@ -108,8 +113,7 @@ TEST(DeferredAnswers, KeepTheOrderOfManySearchesFoundMeanwhile) {
   }
   answers.emitAll();
   finder.join();
-  output.flush();
-  EXPECT_EQ(sink.written(), expected);
+  EXPECT_EQ(deferring.written(), expected);
 }
 
 }  // namespace

@@ -395,6 +395,22 @@ TEST(Store, SearchesBetweenLongRunsOfAddsAgreeWithTheRulesAppliedLiterally) {
   }
 }
 
+// Adds `count` items of one to four of the seven `pieces`, half of them
+// with a tag, marking one item in about `doneOneIn` done after an add.
+void addSomeItems(Taskary& store, Numbers& numbers, const std::string (&pieces)[7], int count,
+                  std::uint64_t doneOneIn) {
+  for (int i = 0; i < count; ++i) {
+    std::string description;
+    for (std::uint64_t n = 1 + numbers.next() % 4; n > 0; --n)
+      description += pieces[numbers.next() % 7] + " ";
+    const std::string tag = pieces[numbers.next() % 7];
+    const std::vector<std::string_view> tags = {tag};
+    add(store, description, numbers.next() % 2 ? std::span(tags) : std::span<std::string_view>());
+    if (numbers.next() % doneOneIn == 0)
+      done(store, Index{numbers.next() % (store.tyTodos().size() + 1)});
+  }
+}
+
 // Searches of words, of tags and of both, each after a run of adds of
 // its own length, short or long, that the index may have taken all, some
 // or none of in the background when the search comes.
@@ -404,16 +420,7 @@ TEST(Store, SearchesAfterRunsOfAddsOfEveryLengthAgreeWithTheRulesAppliedLiterall
   Taskary store;
   const int runs[] = {1, 9, 40, 3000, 100, 700, 5000, 1, 2};
   for (const int run : runs) {
-    for (int i = 0; i < run; ++i) {
-      std::string description;
-      for (std::uint64_t n = 1 + numbers.next() % 4; n > 0; --n)
-        description += pieces[numbers.next() % 7] + " ";
-      const std::string tag = pieces[numbers.next() % 7];
-      const std::vector<std::string_view> tags = {tag};
-      add(store, description, numbers.next() % 2 ? std::span(tags) : std::span<std::string_view>());
-      if (numbers.next() % 8 == 0)
-        done(store, Index{numbers.next() % (store.tyTodos().size() + 1)});
-    }
+    addSomeItems(store, numbers, pieces, run, 8);
     for (int kind = 0; kind < 3; ++kind) {
       SearchParams query;
       if (kind != 1) query.spWords.emplace_back(pieces[numbers.next() % 7]);
@@ -438,16 +445,7 @@ TEST(Store, SearchesAnsweredLaterShowTheStoreAsItWasWhenAsked) {
   Taskary store;
   const int runs[] = {1, 2000, 3, 1, 50, 1200, 7, 1, 1, 600, 2};
   for (const int run : runs) {
-    for (int i = 0; i < run; ++i) {
-      std::string description;
-      for (std::uint64_t n = 1 + numbers.next() % 4; n > 0; --n)
-        description += pieces[numbers.next() % 7] + " ";
-      const std::string tag = pieces[numbers.next() % 7];
-      const std::vector<std::string_view> tags = {tag};
-      add(store, description, numbers.next() % 2 ? std::span(tags) : std::span<std::string_view>());
-      if (numbers.next() % 6 == 0)
-        done(store, Index{numbers.next() % (store.tyTodos().size() + 1)});
-    }
+    addSomeItems(store, numbers, pieces, run, 6);
     for (int kind = 0; kind < 4; ++kind) {
       SearchParams query;
       if (kind % 2 == 0) query.spWords.emplace_back(pieces[numbers.next() % 7]);
