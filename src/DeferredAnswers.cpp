@@ -11,7 +11,7 @@ namespace {
 // Searches waited for at once, at most; the answers held after them take
 // memory, and a search waited for costs little once the index keeps up.
 constexpr std::size_t kMostWaitedFor = 64;
-// The most bytes held after the last search before the loop waits for it.
+// The most bytes held, in all, before the loop waits for searches.
 constexpr std::size_t kMostHeldBytes = std::size_t{64} << 20;
 // Answers held are gathered in blocks this large.
 constexpr std::size_t kHeldBlockSize = std::size_t{1} << 16;
@@ -30,9 +30,14 @@ void DeferredAnswers::defer(PendingSearch search) {
 }
 
 void DeferredAnswers::emitReady() {
-  while (!held_.empty() &&
-         (held_.front().search.ready() || held_.back().bytes->size() > kMostHeldBytes))
+  while (!held_.empty() && held_.front().search.ready()) emitOldest();
+  std::size_t bytes = 0;
+  for (const Held& held : held_) bytes += held.bytes->size();
+  // Too much held: the oldest searches are waited for until enough is out.
+  while (bytes > kMostHeldBytes) {
+    bytes -= held_.front().bytes->size();
     emitOldest();
+  }
 }
 
 void DeferredAnswers::emitAll() {

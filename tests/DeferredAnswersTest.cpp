@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -114,6 +115,27 @@ TEST(DeferredAnswers, KeepTheOrderOfManySearchesFoundMeanwhile) {
   answers.emitAll();
   finder.join();
   EXPECT_EQ(deferring.written(), expected);
+}
+
+// Answers held past a bound make the loop wait for the searches before
+// them, rather than hold the rest of a long run in memory.
+TEST(DeferredAnswers, WaitForTheSearchesBeforeAnswersHeldPastABound) {
+  Deferring deferring;
+  DeferredAnswers& answers = deferring.answers;
+  PendingSearch pending;
+  answers.defer(pending);
+  const std::string line(1 << 16, 'x');
+  for (int i = 0; i < 1100; ++i) answer(answers.current(), line);
+  std::atomic<bool> found{false};
+  std::thread finder([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    found.store(true);
+    pending.fulfil(TodoItemList());
+  });
+  answers.emitReady();
+  EXPECT_TRUE(found.load());
+  finder.join();
+  EXPECT_EQ(deferring.written().size(), 16 + 1100 * (line.size() + 1));
 }
 
 }  // namespace
