@@ -127,6 +127,21 @@ void findWords(std::string_view description, std::size_t position, Found found) 
 // Fewer items than this are indexed on the calling thread alone, where
 // threads would cost more than they save.
 constexpr std::size_t kItemsPerPart = 256;
+// Threads that a store's user keeps busy while the index follows it: the
+// one that adds, and those that read its input ahead.
+constexpr std::size_t kThreadsOfOthers = 4;
+
+// The most parts that find the words of a catch-up's items: one a shard,
+// or more, on a machine of processors enough to leave those of the threads
+// that go on adding meanwhile.
+std::size_t mostFindingParts() noexcept {
+  static const std::size_t most = [] {
+    const std::size_t processors = std::thread::hardware_concurrency();
+    return std::max(detail::SearchIndexData::kShards,
+                    processors > kThreadsOfOthers ? processors - kThreadsOfOthers : 1);
+  }();
+  return most;
+}
 // A round of following starts once this many items wait, so that its
 // fixed costs stay small beside the items it indexes.
 constexpr std::size_t kItemsPerFollow = 1024;
@@ -346,7 +361,8 @@ void SearchIndex::lookUp(PartWords& words, std::size_t base) const {
 void SearchIndex::catchUpRange(const ItemTable::Snapshot& items, std::size_t first,
                                std::size_t end) {
   const std::size_t parts =
-      usefulParts(std::min(kShards, (end - first + kItemsPerPart - 1) / kItemsPerPart));
+      usefulParts(std::min(mostFindingParts(), (end - first + kItemsPerPart - 1) / kItemsPerPart));
+  const std::size_t extending = std::min(parts, kShards);
   // Kept from one catch-up to the next, so that their memory is not fresh
   // each time.
   std::vector<PartWords>& found = found_;
@@ -384,8 +400,8 @@ void SearchIndex::catchUpRange(const ItemTable::Snapshot& items, std::size_t fir
   // Then each shard is extended on one thread: part by part, its new words
   // and then the others, so that every word's positions come in order (a
   // word is new in all of a catch-up's parts or in none).
-  workers_->run(parts, [&](std::size_t part) {
-    for (std::size_t shard = part; shard < kShards; shard += parts) {
+  workers_->run(extending, [&](std::size_t part) {
+    for (std::size_t shard = part; shard < kShards; shard += extending) {
       for (std::size_t from = 0; from < parts; ++from) {
         shards_[shard].addAll(found[from].fresh[shard]);
         shards_[shard].addAll(found[from].known[shard], first);
