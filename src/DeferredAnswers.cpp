@@ -11,6 +11,10 @@ namespace {
 // Searches waited for at once, at most; the answers held after them take
 // memory, and a search waited for costs little once the index keeps up.
 constexpr std::size_t kMostWaitedFor = 64;
+// The most items that the searches waited for may list in all: each item
+// found takes memory until its answer goes out, and the searches waited for
+// are found together.
+constexpr std::size_t kMostItemsWaitedFor = std::size_t{1} << 24;
 // The most bytes held, in all, before the loop waits for searches.
 constexpr std::size_t kMostHeldBytes = std::size_t{64} << 20;
 // Answers held are gathered in blocks this large.
@@ -22,10 +26,13 @@ void DeferredAnswers::defer(PendingSearch search) {
   // An answer found already, with none before it to wait for, goes out as
   // it is.
   if (held_.empty() && search.ready()) return emitFound(search.take());
-  if (held_.size() >= kMostWaitedFor) emitOldest();
+  while (!held_.empty() && (held_.size() >= kMostWaitedFor ||
+                            itemsWaitedFor_ + search.mostItems() > kMostItemsWaitedFor))
+    emitOldest();
   Held held{std::move(search), std::make_unique<HeldBytes>(), nullptr};
   held.after = std::make_unique<AnswerWriter>(*held.bytes, false, kHeldBlockSize);
   held_.push_back(std::move(held));
+  itemsWaitedFor_ += held_.back().search.mostItems();
   current_ = held_.back().after.get();
 }
 
@@ -52,6 +59,7 @@ void DeferredAnswers::emitFound(TodoItemList items) {
 void DeferredAnswers::emitOldest() {
   Held held = std::move(held_.front());
   held_.pop_front();
+  itemsWaitedFor_ -= held.search.mostItems();
   if (held_.empty()) current_ = &output_;
   emitFound(held.search.take());
   held.after->flush();

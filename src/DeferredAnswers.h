@@ -29,7 +29,8 @@ class DeferredAnswers {
 
   /// The next answer is that of `search`, ended with a line feed; the
   /// answers after it are held until it is found. Waits for the oldest
-  /// search first when many are waited for.
+  /// searches first when many are waited for, or when those and this one
+  /// could list very many items.
   void defer(PendingSearch search);
 
   /// Writes out, in order, the answers that wait for nothing, and waits for
@@ -71,6 +72,8 @@ class DeferredAnswers {
   AnswerWriter& output_;
   AnswerWriter* current_;
   std::deque<Held> held_;
+  // The most items that the searches of held_ may list, in all.
+  std::size_t itemsWaitedFor_ = 0;
 };
 
 }  // namespace taskary

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -18,14 +19,20 @@ namespace taskary {
 /// once; the loop asks whether it is ready, and takes it once.
 class PendingSearch {
  public:
-  PendingSearch() : state_(std::make_shared<State>()) {}
+  /// An answer yet to be found, which lists at most `mostItems` items.
+  explicit PendingSearch(std::size_t mostItems = 0)
+      : state_(std::make_shared<State>()), mostItems_(mostItems) {}
 
   /// An answer found already.
   static PendingSearch found(TodoItemList items) {
-    PendingSearch pending;
+    PendingSearch pending(items.size());
     pending.fulfil(std::move(items));
     return pending;
   }
+
+  /// The most items that the answer may list, as the store stood when it
+  /// was asked: what it may take in memory before it is taken.
+  std::size_t mostItems() const noexcept { return mostItems_; }
 
   void fulfil(TodoItemList items);
   /// The search failed with `failure`, which take() throws.
@@ -47,6 +54,7 @@ class PendingSearch {
   };
 
   std::shared_ptr<State> state_;
+  std::size_t mostItems_;
 };
 
 }  // namespace taskary

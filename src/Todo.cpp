@@ -285,7 +285,7 @@ PendingSearch searchLater(const Taskary& store, const SearchParams& params) {
   // The marks as they stand now: the store goes on meanwhile, and the
   // index may hold later items by the time the job reads it.
   auto done = std::make_shared<const PositionSet>(store.done_);
-  PendingSearch pending;
+  PendingSearch pending(itemCount);
   std::shared_ptr<const ItemTable> table = store.items_;
   const SearchIndex& index = store.index_;
   try {

@@ -138,5 +138,25 @@ TEST(DeferredAnswers, WaitForTheSearchesBeforeAnswersHeldPastABound) {
   EXPECT_EQ(deferring.written().size(), 16 + 1100 * (line.size() + 1));
 }
 
+// Searches that may list very many items in all make the loop wait for
+// the oldest, as the items they find take memory until they go out.
+TEST(DeferredAnswers, WaitForTheOldestSearchWhenThoseWaitedForMayListVeryManyItems) {
+  Deferring deferring;
+  DeferredAnswers& answers = deferring.answers;
+  PendingSearch first(std::size_t{1} << 23);
+  answers.defer(first);
+  answers.defer(PendingSearch(std::size_t{1} << 22));
+  std::atomic<bool> found{false};
+  std::thread finder([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    found.store(true);
+    first.fulfil(TodoItemList());
+  });
+  answers.defer(PendingSearch(std::size_t{1} << 23));
+  EXPECT_TRUE(found.load());
+  finder.join();
+  EXPECT_EQ(deferring.written(), "0 item(s) found\n");
+}
+
 }  // namespace
 }  // namespace taskary
