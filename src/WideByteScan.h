@@ -50,8 +50,12 @@ struct TailClasses {
 
 namespace detail {
 
+inline __m128i loadBlock(const char* at) noexcept {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
 inline __m128i loadBlock(std::string_view line, std::size_t position) noexcept {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + position));
+  return loadBlock(line.data() + position);
 }
 
 inline std::uint32_t byteMask(__m128i flags) noexcept {
@@ -72,9 +76,13 @@ inline std::uint32_t blockDescriptionEndCandidates(__m128i block) noexcept {
 
 // With the case bit set an ASCII letter lies in 61-7A, and adding 1F moves
 // that range, and nothing else, to the bottom of the signed range.
-inline std::uint32_t blockAsciiLetters(__m128i block) noexcept {
+inline __m128i asciiLetterFlags(__m128i block) noexcept {
   const __m128i folded = _mm_or_si128(block, eachByte(0x20));
-  return byteMask(_mm_cmplt_epi8(_mm_add_epi8(folded, eachByte(0x1F)), eachByte(0x80 + 26)));
+  return _mm_cmplt_epi8(_mm_add_epi8(folded, eachByte(0x1F)), eachByte(0x80 + 26));
+}
+
+inline std::uint32_t blockAsciiLetters(__m128i block) noexcept {
+  return byteMask(asciiLetterFlags(block));
 }
 
 inline TailClasses blockTailClasses(__m128i block) noexcept {

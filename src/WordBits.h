@@ -41,10 +41,6 @@ inline __m128i inRange(__m128i block, unsigned char low, unsigned char span) noe
   return _mm_cmpeq_epi8(_mm_subs_epu8(distance, eachByte(span)), _mm_setzero_si128());
 }
 
-inline std::uint64_t bitsOf(__m128i flags) noexcept {
-  return byteMask(flags);
-}
-
 inline WordBits blockWordBits(__m128i block) noexcept {
   auto is = [block](unsigned char b) { return _mm_cmpeq_epi8(block, eachByte(b)); };
   const __m128i space =
@@ -52,16 +48,11 @@ inline WordBits blockWordBits(__m128i block) noexcept {
   // Letters: A-Z and a-z; AA, B5 and BA; C0 to FF but D7 and F7, the two
   // bytes that are F7 with bit 5 set.
   const __m128i folded = _mm_or_si128(block, eachByte(0x20));
-  const __m128i ascii = inRange(folded, 'a', 'z' - 'a');
   const __m128i high = _mm_andnot_si128(_mm_cmpeq_epi8(folded, eachByte(0xF7)),
                                         inRange(block, 0xC0, 0xFF - 0xC0));
-  const __m128i letter = _mm_or_si128(_mm_or_si128(ascii, high),
+  const __m128i letter = _mm_or_si128(_mm_or_si128(asciiLetterFlags(block), high),
                                       _mm_or_si128(is(0xAA), _mm_or_si128(is(0xB5), is(0xBA))));
-  return {bitsOf(space), bitsOf(letter), bitsOf(_mm_andnot_si128(is(0xDF), letter))};
-}
-
-inline __m128i loadWordBlock(const char* at) noexcept {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  return {byteMask(space), byteMask(letter), byteMask(_mm_andnot_si128(is(0xDF), letter))};
 }
 
 }  // namespace detail
@@ -69,17 +60,17 @@ inline __m128i loadWordBlock(const char* at) noexcept {
 /// The classes of the `size` bytes from `text`, `size` at most
 /// kWordBitsBytes.
 inline WordBits wordBitsOf(const char* text, std::size_t size) noexcept {
-  constexpr std::size_t kBlock = 16;
+  constexpr std::size_t kBlock = kWideScanBlock;
   WordBits bits;
   if (size < kBlock) {
     char copy[kBlock];
     std::memset(copy, ' ', kBlock);
     std::memcpy(copy, text, size);
-    bits = detail::blockWordBits(detail::loadWordBlock(copy));
+    bits = detail::blockWordBits(detail::loadBlock(copy));
   } else {
     std::size_t at = 0;
     for (; at + kBlock <= size; at += kBlock) {
-      const WordBits block = detail::blockWordBits(detail::loadWordBlock(text + at));
+      const WordBits block = detail::blockWordBits(detail::loadBlock(text + at));
       bits.space |= block.space << at;
       bits.letter |= block.letter << at;
       bits.foldable |= block.foldable << at;
@@ -87,7 +78,7 @@ inline WordBits wordBitsOf(const char* text, std::size_t size) noexcept {
     if (at != size) {
       // The last sixteen bytes, of which those before `at` are known.
       const std::size_t known = kBlock - (size - at);
-      const WordBits block = detail::blockWordBits(detail::loadWordBlock(text + size - kBlock));
+      const WordBits block = detail::blockWordBits(detail::loadBlock(text + size - kBlock));
       bits.space |= block.space >> known << at;
       bits.letter |= block.letter >> known << at;
       bits.foldable |= block.foldable >> known << at;
