@@ -135,12 +135,9 @@ constexpr std::size_t kThreadsOfOthers = 4;
 // or more, on a machine of processors enough to leave those of the threads
 // that go on adding meanwhile.
 std::size_t mostFindingParts() noexcept {
-  static const std::size_t most = [] {
-    const std::size_t processors = std::thread::hardware_concurrency();
-    return std::max(detail::SearchIndexData::kShards,
-                    processors > kThreadsOfOthers ? processors - kThreadsOfOthers : 1);
-  }();
-  return most;
+  const std::size_t processors = usefulParts(std::numeric_limits<std::size_t>::max());
+  return std::max(detail::SearchIndexData::kShards,
+                  processors > kThreadsOfOthers ? processors - kThreadsOfOthers : 1);
 }
 // A round of following starts once this many items wait, so that its
 // fixed costs stay small beside the items it indexes.
