@@ -77,13 +77,20 @@ QueryResult performQuery(MonadTaskary& store, const Query& query) {
 
 namespace {
 
+// The query of a line that the loop parses itself, whose views may point
+// into `line` and `tagScratch`. Throws FatalError when the line does not
+// parse.
+QueryView queryOfLine(std::string_view line, std::vector<std::string_view>& tagScratch) {
+  auto parsed = parseQueryView(line, tagScratch);
+  if (const auto* error = std::get_if<TrivialError>(&parsed))
+    throw FatalError(parseFailureText(line, *error));
+  return std::get<QueryView>(std::move(parsed));
+}
+
 // Answers one line that the loop parses itself.
 void answerLine(MonadTaskary& store, std::string_view line,
                 std::vector<std::string_view>& tagScratch, AnswerWriter& output) {
-  const auto parsed = parseQueryView(line, tagScratch);
-  if (const auto* error = std::get_if<TrivialError>(&parsed))
-    throw FatalError(parseFailureText(line, *error));
-  emitBytestring(output, performQuery(store, std::get<QueryView>(parsed)));
+  emitBytestring(output, performQuery(store, queryOfLine(line, tagScratch)));
 }
 
 // The lines of input that may keep a read waiting, one at a time, so that
@@ -116,10 +123,7 @@ void answerBatch(MonadTaskary& store, const ReadAhead::Batch& batch, bool later,
         emitBytestring(output, performQuery(store, QueryView(MakeDone{line.doneIndex()})));
         break;
       case ReadAhead::Line::Kind::kOther: {
-        const auto parsed = parseQueryView(line.text(), tagScratch);
-        if (const auto* error = std::get_if<TrivialError>(&parsed))
-          throw FatalError(parseFailureText(line.text(), *error));
-        const QueryView& query = std::get<QueryView>(parsed);
+        const QueryView query = queryOfLine(line.text(), tagScratch);
         if (const Search* search = std::get_if<Search>(&query); search && later) {
           // Ended with its line feed once found.
           answers.defer(store.searchLater(search->params));
